@@ -1,0 +1,38 @@
+// A log that keeps every line in memory (for tests and the script runner) and can echo to stderr.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/log.h"
+
+namespace engine {
+
+struct LogLine {
+    platform::LogLevel level;
+    std::string text;
+};
+
+class MemoryLog final : public platform::Log {
+  public:
+    explicit MemoryLog(bool echo_to_stderr = false) : echo_(echo_to_stderr) {}
+
+    void Write(platform::LogLevel level, std::string_view text) override;
+
+    const std::vector<LogLine>& Lines() const { return lines_; }
+    // Lines written since the previous call (the script runner's `log` command).
+    std::vector<LogLine> TakeNew();
+    bool Contains(std::string_view text) const;
+    void Clear();
+    void SetEcho(bool echo) { echo_ = echo; }
+
+    // "info", "warning" or "error".
+    static const char* LevelName(platform::LogLevel level);
+
+  private:
+    std::vector<LogLine> lines_;
+    size_t taken_ = 0;
+    bool echo_;
+};
+
+}  // namespace engine

@@ -1,0 +1,69 @@
+// Points in time and spans of time in 100-nanosecond ticks, with the text forms the game reads and writes.
+#pragma once
+
+#include <compare>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace starhold {
+
+// A signed length of time in 100-ns ticks.
+struct TimeSpan {
+    static constexpr int64_t kTicksPerSecond = 10'000'000;
+
+    int64_t ticks = 0;  // 100-ns units
+
+    static constexpr TimeSpan FromTicks(int64_t t) { return TimeSpan{t}; }
+    static TimeSpan FromSeconds(double seconds);
+    static constexpr TimeSpan FromMinutes(int64_t minutes) {
+        return TimeSpan{minutes * 60 * kTicksPerSecond};
+    }
+    static constexpr TimeSpan FromHours(int64_t hours) { return TimeSpan{hours * 3600 * kTicksPerSecond}; }
+    double TotalSeconds() const { return static_cast<double>(ticks) / kTicksPerSecond; }
+
+    // "[-][d.]hh:mm:ss[.fffffff]": 1 day 2 h 3 min 4.5 s is "1.02:03:04.5000000".
+    std::string ToConstantString() const;
+    // Reads the constant form, also "0", "hh:mm", "d" and up to seven fraction digits.
+    static std::optional<TimeSpan> ParseConstant(std::string_view text);
+
+    constexpr auto operator<=>(const TimeSpan&) const = default;
+    constexpr TimeSpan operator+(TimeSpan other) const { return TimeSpan{ticks + other.ticks}; }
+    constexpr TimeSpan operator-(TimeSpan other) const { return TimeSpan{ticks - other.ticks}; }
+    constexpr TimeSpan operator-() const { return TimeSpan{-ticks}; }
+};
+
+// A UTC point in time: 100-ns ticks since 1601-01-01 00:00 UTC (the file-time epoch).
+struct DateTime {
+    int64_t file_time = 0;
+
+    static constexpr DateTime FromFileTime(int64_t ticks) { return DateTime{ticks}; }
+    constexpr int64_t ToFileTime() const { return file_time; }
+    // Proleptic Gregorian calendar; fraction_ticks adds 100-ns ticks below the second.
+    static DateTime FromCivil(int year, int month, int day, int hour = 0, int minute = 0, int second = 0,
+                              int64_t fraction_ticks = 0);
+    // Seconds since 1970-01-01 00:00 UTC.
+    static DateTime FromUnixSeconds(double seconds);
+    double ToUnixSeconds() const;
+
+    struct Civil {
+        int year, month, day, hour, minute, second;
+        int64_t fraction_ticks;
+    };
+    Civil ToCivil() const;
+
+    // "2026-12-23T01:38:30.1234567Z".
+    std::string ToIsoString() const;
+    // Common date-time texts: ISO 8601 (T or space, optional fraction, Z or +hh:mm), RFC 1123
+    // ("Wed, 23 Dec 2026 01:38:30 GMT"), "12/23/2026 01:38:30 [AM|PM]" and "23.12.2026 01:38:30".
+    // An explicit offset is applied so the result is UTC; texts without a zone are taken as UTC.
+    static std::optional<DateTime> Parse(std::string_view text);
+
+    constexpr auto operator<=>(const DateTime&) const = default;
+    constexpr DateTime operator+(TimeSpan span) const { return DateTime{file_time + span.ticks}; }
+    constexpr DateTime operator-(TimeSpan span) const { return DateTime{file_time - span.ticks}; }
+    constexpr TimeSpan operator-(DateTime other) const { return TimeSpan{file_time - other.file_time}; }
+};
+
+}  // namespace starhold
