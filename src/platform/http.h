@@ -15,6 +15,8 @@ class HttpRequest {
     virtual bool HasError() const = 0;
     // Human-readable error text; empty when there is no error.
     virtual std::string Error() const = 0;
+    // True when the transfer ended because its time-out passed.
+    virtual bool TimedOut() const = 0;
     // HTTP status code; 0 when no response arrived.
     virtual long Status() const = 0;
     // The response body (complete once done).
