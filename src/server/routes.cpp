@@ -1,0 +1,100 @@
+// Request handlers of the companion server, shared by its plain and TLS listeners.
+#include "server/routes.h"
+
+#include <httplib.h>
+
+#include "server/time_text.h"
+
+namespace server {
+namespace {
+
+constexpr const char* kTextType = "text/plain; charset=utf-8";
+constexpr const char* kAllowedMethods = "GET, HEAD";
+
+// Bodies for the errors the library raises on its own (malformed request, over-long line, body too big).
+std::string ErrorText(int status) {
+    switch (status) {
+        case 400:
+            return "bad request\n";
+        case 404:
+            return "not found\n";
+        case 408:
+            return "request timeout\n";
+        case 413:
+            return "payload too large\n";
+        case 414:
+            return "uri too long\n";
+        case 416:
+            return "range not satisfiable\n";
+        default:
+            return "error " + std::to_string(status) + "\n";
+    }
+}
+
+void RefuseMethod(const httplib::Request&, httplib::Response& res) {
+    res.status = 405;
+    res.set_header("Allow", kAllowedMethods);
+    res.set_content("method not allowed\n", kTextType);
+}
+
+}  // namespace
+
+void InstallRoutes(httplib::Server& http, const RouteSettings& settings) {
+    const double clock_offset_seconds = settings.clock_offset_seconds;
+    // The library serves HEAD through the GET handlers and leaves the body out.
+    http.Get("/", [clock_offset_seconds](const httplib::Request&, httplib::Response& res) {
+        // A cached time would be a wrong time.
+        res.set_header("Cache-Control", "no-store");
+        res.set_content(FormatUtcTime(ShiftedNow(clock_offset_seconds)), kTextType);
+    });
+
+    const ContentFolder content = settings.content;
+    const LogSink log = settings.log;
+    const std::string scheme = settings.scheme;
+    // The library has already percent-decoded req.path; the folder decides whether it names a file.
+    http.Get("/.+", [content, log, scheme](const httplib::Request& req, httplib::Response& res) {
+        const auto file = content.Resolve(req.path);
+        if (!file) {
+            res.status = 404;
+            res.set_content("not found\n", kTextType);
+            return;
+        }
+        auto bytes = ReadWholeFile(*file, kMaxContentFileBytes);
+        if (!bytes) {
+            log(scheme + " error: cannot read content file " + file->filename().string() +
+                " (unreadable or over " + std::to_string(kMaxContentFileBytes) + " bytes)");
+            res.status = 500;
+            res.set_content("cannot read the file\n", kTextType);
+            return;
+        }
+        res.set_header("Cache-Control", "no-cache");
+        const std::string type(ContentTypeFor(req.path));
+        res.set_content(std::move(*bytes), type.c_str());
+    });
+
+    // Handlers for every other method the library knows, so they read (and bound) the body and answer 405.
+    http.Post(".*", RefuseMethod);
+    http.Put(".*", RefuseMethod);
+    http.Patch(".*", RefuseMethod);
+    http.Delete(".*", RefuseMethod);
+    http.Options(".*", RefuseMethod);
+
+    http.set_error_handler(
+        httplib::Server::HandlerWithResponse([](const httplib::Request& req, httplib::Response& res) {
+            // The library routes the methods it parses but has no handler kind for (TRACE, CONNECT) to 400.
+            if (res.status == 400 && (req.method == "TRACE" || req.method == "CONNECT")) {
+                RefuseMethod(req, res);
+                return httplib::Server::HandlerResponse::Handled;
+            }
+            if (res.body.empty()) {
+                res.set_content(ErrorText(res.status), kTextType);
+            }
+            return httplib::Server::HandlerResponse::Handled;
+        }));
+
+    http.set_logger([log, scheme](const httplib::Request& req, const httplib::Response& res) {
+        log(FormatRequestLine(scheme, req.method, req.path, res.status));
+    });
+}
+
+}  // namespace server
