@@ -1,0 +1,79 @@
+// The game controller's creation, first frame and loading screen.
+#include "game/core/base.h"
+
+#include "platform/clock.h"
+#include "platform/log.h"
+#include "platform/scene.h"
+#include "platform/services.h"
+#include "platform/widgets.h"
+
+#include "game/map/worldmap.h"
+#include "game/save/player.h"
+#include "game/services/localization.h"
+#include "game/time/time_client.h"
+
+#include "game/core/safeguards.h"
+
+namespace starhold {
+
+Base* Base::script = nullptr;
+Base* Base::Instance = nullptr;
+platform::Node* Base::LoadingScreen = nullptr;
+platform::Text* Base::LoadingText = nullptr;
+std::array<Planet*, Base::kMainPlanetsCount> Base::mainPlanets{};
+PlanetBase* Base::current_planet_ = nullptr;
+
+void Base::ResetStatics() {
+    script = nullptr;
+    Instance = nullptr;
+    LoadingText = nullptr;
+    mainPlanets = {};
+    current_planet_ = nullptr;
+}
+
+void Base::Awake() {
+    script = this;
+    Instance = this;
+    game_started = false;
+    platform::SceneManager& scenes = *platform::Current().scenes;
+    canvas_ = scenes.FindByName("Canvas");
+    safe_area_panel_ = canvas_ != nullptr ? canvas_->Find("SafeAreaPanel") : nullptr;
+    if (LoadingScreen == nullptr && canvas_ != nullptr) {
+        LoadingScreen = canvas_->Find("LoadingScreen_2");
+        if (LoadingScreen != nullptr) {
+            platform::Node* text = LoadingScreen->Find("TextLoading");
+            LoadingText = text != nullptr ? text->GetComponent<platform::Text>() : nullptr;
+        }
+    }
+    shop_panel_ = canvas_ != nullptr ? canvas_->Find("ShopPanel") : nullptr;
+    build_view_ = scenes.FindByName("BuildView");
+}
+
+void Base::Loading(bool state) {
+    if (platform::Current().clock != nullptr) {
+        platform::Current().clock->SetTimeScale(1.0);
+    }
+    if (LoadingScreen != nullptr) {
+        LoadingScreen->SetActive(state);
+    }
+    if (LoadingText != nullptr) {
+        LoadingText->text = Localize("_loading_");
+    }
+}
+
+void Base::Start() {
+    Loading(true);
+    if (TimeClient::Instance != nullptr) {
+        TimeClient::Instance->StartClient(LoadingText);
+    } else {
+        platform::LogError("Base: no time client in the scene");
+    }
+    mainPlanets = {};
+    maxBuildingsTotal = 100;
+    protection_hint_shown_in_session = false;
+    ExpeditionsBuildingNeedID = 4;
+    PrepareCivilizations();
+    platform::Current().tasks->Start(StartGameThread(), &GetNode());
+}
+
+}  // namespace starhold

@@ -1,0 +1,136 @@
+// The game controller of the main scene: start sequence, per-frame loop, application events and restarts.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/scene.h"
+#include "platform/tasks.h"
+
+namespace platform {
+class Text;
+}
+
+namespace starhold {
+
+namespace GameSaveData {
+class AllData;
+struct PlanetData;
+}  // namespace GameSaveData
+
+class Planet;
+class PlanetBase;
+
+class Base : public platform::ComponentOf<Base> {
+  public:
+    // Shared constants other subsystems read.
+    static constexpr float ColonyDPSBonus = 0.05F;
+    static constexpr float ColonyStorageBonus = 0.05F;
+    static constexpr int initialVisionRange = 7;
+    static constexpr int initialFlyRange = 5;
+    static constexpr int maxFlyRange = 10;
+    static constexpr int level_cap = 35;
+    static constexpr int numUpgrades = 35;
+    static constexpr int min_rebels_shown = 5;
+    static constexpr int kMainPlanetsCount = 5;
+    static inline int maxBuildingsTotal = 100;  // set again at scene start
+
+    // The one controller of the running scene (Instance is the same object).
+    static Base* script;
+    static Base* Instance;
+    // The loading screen of the scene in front and its text line.
+    static platform::Node* LoadingScreen;
+    static platform::Text* LoadingText;
+    // The five main planet views, index = main planet id; filled when the planets are loaded.
+    static std::array<Planet*, kMainPlanetsCount> mainPlanets;
+
+    static PlanetBase* CurrentPlanet() { return current_planet_; }
+    static void SetCurrentPlanetBase(PlanetBase* planet) { current_planet_ = planet; }
+
+    // Run state (never saved).
+    bool game_started = false;
+    bool starting_game_thread = false;
+    bool need_restart = false;
+    bool game_focused = true;
+    float generate_units_time = 0.0F;      // game time of the last unit-generation tick, s
+    std::vector<int64_t> recent_pl_score;  // balances last shown in the stats panel
+    std::function<void()> timerFunc;       // invoked every frame while set
+    bool is_action_after_cloud = false;
+    float last_obj_add_time = -100.0F;  // game time of the last building purchase, s
+    bool protection_hint_shown_in_session = false;
+
+    int ExpeditionsBuildingNeedID = 4;
+    int boost = 1;  // production multiplier in force
+    int saved_boost_id = 1;
+    int population_step = 10;
+    int population_coeff = 4;
+    float buildCameraZoomPlanet = 10.0F;
+    float buildCameraZoomColony = 16.0F;
+    float buildCameraZoomTarget = 10.0F;
+    double check_extender_next_time = -1.0;  // game time of the next extender check, s
+    int level = 1;
+
+    // Clears the statics that belong to the main scene (run when a scene is unloaded).
+    static void ResetStatics();
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnApplicationPause(bool paused) override;
+    void OnApplicationFocus(bool focused) override;
+    void OnApplicationQuit() override;
+
+    // Shows or hides the loading screen and sets its line to the localised "_loading_".
+    static void Loading(bool state);
+
+    platform::Task StartGameThread();
+    void StartGame();
+    void Restart();
+    void CheckAndRestart();
+    bool isRestartAllowed() const;
+
+    void UpdateCommonStats();
+    void GenerateUnits();
+    void EnableAllCameras(bool state);
+    void StartActionAfterClouds(std::function<void()> action);
+    void MapButtonClick();
+    void Pause() {}
+    void Unpause() {}
+
+    // Profile creation and repair at start.
+    void LoadDefaultProfile();
+    std::unique_ptr<GameSaveData::AllData> InitialObjectsData();
+    std::vector<GameSaveData::PlanetData> InitialNebulas();
+    void LoadMainPlanets();
+    void PrepareCivilizations();
+    void CheckOneTimeAchievements();
+
+    // Gold, boosts and the storage extender.
+    int GetGold();
+    void CheckExtender();
+    void CheckBoost();
+    bool ReadPremiumRocket();
+    void AddBoostTime(int hours, int minutes, int id);
+
+    platform::Node* Canvas() const { return canvas_; }
+    platform::Node* SafeAreaPanel() const { return safe_area_panel_; }
+
+  private:
+    platform::Task ActionAfterClouds(std::function<void()> action);
+    void SaveOnEvent();
+
+    static PlanetBase* current_planet_;
+    platform::Node* canvas_ = nullptr;
+    platform::Node* safe_area_panel_ = nullptr;
+    platform::Node* shop_panel_ = nullptr;
+    platform::Node* build_view_ = nullptr;
+    platform::TaskHandle cloud_task_{};
+    bool extender_ = false;  // the storage extender is in force
+    int gold_ = 0;           // copy of the profile's gold
+    bool premium_rocket_ = false;
+};
+
+}  // namespace starhold

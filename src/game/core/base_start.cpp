@@ -1,0 +1,83 @@
+// The start sequence: wait for the clock, the world map, the profile and the online services, then start.
+#include "game/core/base.h"
+
+#include "platform/log.h"
+#include "platform/preferences.h"
+#include "platform/services.h"
+#include "platform/tasks.h"
+
+#include "game/map/worldmap.h"
+#include "game/save/player.h"
+#include "game/services/localization.h"
+#include "game/services/my_ads.h"
+#include "game/services/my_play_services.h"
+#include "game/services/store_page.h"
+#include "game/time/time_client.h"
+#include "game/ui/network_overlay.h"
+#include "platform/widgets.h"
+
+#include "game/core/safeguards.h"
+
+namespace starhold {
+
+// Each wait below tests its condition again after every fixed physics step.
+platform::Task Base::StartGameThread() {
+    starting_game_thread = true;
+    platform::LogInfo("Base: Waiting for time server...");
+
+    while (!TimeClient::connected) {
+        co_await platform::AfterFixedStep();
+    }
+    if (LoadingText != nullptr) {
+        LoadingText->text = Localize("_loading_");
+    }
+    co_await platform::EndOfFrame();
+
+    while (Worldmap::Instance == nullptr || !Worldmap::Instance->isReady()) {
+        co_await platform::AfterFixedStep();
+    }
+    LoadDefaultProfile();
+
+    while (MyPlayServices::Instance == nullptr) {
+        co_await platform::AfterFixedStep();
+    }
+    MyPlayServices::Instance->StartServices();
+    platform::LogInfo("Base: Waiting for player...");
+
+    while (!Player::IsDataLoaded() || !MyPlayServices::Instance->IsCloudChecked ||
+           NetworkOverlay::IsEnabled()) {
+        co_await platform::AfterFixedStep();
+    }
+
+    LoadMainPlanets();
+    Worldmap::Instance->ReloadAllBases();
+    ReadPremiumRocket();
+    GetGold();
+    CheckExtender();
+    CheckBoost();
+    StartGame();
+    game_started = true;
+    EnableAllCameras(true);
+    Loading(false);
+    CheckOneTimeAchievements();
+    StorePage::StartFetch(GetNode());
+    if (MyAds::Instance != nullptr) {
+        MyAds::Instance->StartServices();
+    }
+    starting_game_thread = false;
+}
+
+void Base::StartGame() {
+    platform::PreferenceStore& prefs = *platform::Current().prefs;
+    const int planet_id = prefs.GetInt("curPlanetId", 0);
+    if (Worldmap::Instance != nullptr) {
+        SetCurrentPlanetBase(Worldmap::Instance->GetBaseByID(planet_id));
+    }
+    GameSaveData::AllData* data = Player::current_data.get();
+    if (data != nullptr && data->app_rated == 2) {
+        AddBoostTime(0, 10, 2);
+        data->app_rated = 3;
+    }
+}
+
+}  // namespace starhold

@@ -1,0 +1,91 @@
+// Scene contents: the loading canvas and gate (scene 0); the main canvas, controllers and cameras (scene 1).
+#include "game/core/scenes.h"
+
+#include "platform/widgets.h"
+
+#include "game/core/base.h"
+#include "game/core/startup.h"
+#include "game/map/worldmap.h"
+#include "game/save/version.h"
+#include "game/services/my_ads.h"
+#include "game/services/my_play_services.h"
+#include "game/time/time_client.h"
+#include "game/ui/network_overlay.h"
+
+#include "game/core/safeguards.h"
+
+namespace starhold {
+
+namespace {
+
+const platform::Color kLoadingBackground{0.03F, 0.04F, 0.10F, 1.0F};
+const platform::Color kLoadingTextColor{0.85F, 0.90F, 1.0F, 1.0F};
+
+platform::Node& AddCanvas(platform::Node& parent, const std::string& name, int sort_order) {
+    platform::Node& canvas = parent.AddChild(name);
+    canvas.AddComponent<platform::Canvas>().sort_order = sort_order;
+    canvas.AddComponent<platform::RectTransform>().Stretch();
+    return canvas;
+}
+
+platform::Node& AddPanel(platform::Node& parent, const std::string& name) {
+    platform::Node& panel = parent.AddChild(name);
+    panel.AddComponent<platform::RectTransform>().Stretch();
+    return panel;
+}
+
+// A full-screen loading screen with its text line near the bottom.
+platform::Node& AddLoadingScreen(platform::Node& canvas, const std::string& name) {
+    platform::Node& screen = AddPanel(canvas, name);
+    screen.AddComponent<platform::Image>().color = kLoadingBackground;
+    platform::Node& line = screen.AddChild("TextLoading");
+    auto& rect = line.AddComponent<platform::RectTransform>();
+    rect.anchor_min = {0.0F, 0.8F};
+    rect.anchor_max = {1.0F, 0.9F};
+    rect.size_delta = {-80.0F, 0.0F};
+    auto& text = line.AddComponent<platform::Text>();
+    text.color = kLoadingTextColor;
+    text.font_size = 44;
+    return screen;
+}
+
+}  // namespace
+
+void BuildStartupScene(platform::Node& root, const std::string& version) {
+    platform::Node& canvas = AddCanvas(root, "CanvasLoading", 10);
+    AddLoadingScreen(canvas, "LoadingScreen").SetActive(false);
+    AddPanel(canvas, "Policy").SetActive(false);
+    if (Version::Instance == nullptr) {
+        platform::Node& version_node = root.AddChild("Version");
+        version_node.AddComponent<Version>().VersionString = version;
+        root.Scenes().MakePersistent(version_node);
+    }
+    root.AddChild("Startup").AddComponent<startup>();
+}
+
+void BuildMainScene(platform::Node& root) {
+    platform::Node& canvas = AddCanvas(root, "Canvas", 0);
+    platform::Node& safe_area = AddPanel(canvas, "SafeAreaPanel");
+    safe_area.AddComponent<platform::SafeArea>();
+    AddPanel(canvas, "ShopPanel").SetActive(false);
+    platform::Node& overlay = AddPanel(canvas, "NetworkOverlay");
+    overlay.AddComponent<NetworkOverlay>();
+    overlay.SetActive(false);
+    AddLoadingScreen(canvas, "LoadingScreen_2");
+
+    platform::Node& build_view = root.AddChild("BuildView");
+    build_view.AddChild("BuildCamera").SetActive(false);
+    root.AddChild("BackgroundCamera").SetActive(false);
+    platform::Node& worldmap = root.AddChild("Worldmap");
+    worldmap.AddComponent<Worldmap>();
+    worldmap.AddChild("WorldmapCamera").SetActive(false);
+    worldmap.SetActive(false);
+
+    platform::Node& controller = root.AddChild("GameController");
+    controller.AddComponent<TimeClient>();
+    controller.AddComponent<MyPlayServices>();
+    controller.AddComponent<MyAds>();
+    controller.AddComponent<Base>();
+}
+
+}  // namespace starhold

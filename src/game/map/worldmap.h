@@ -1,0 +1,34 @@
+// The world map's registry of map objects (placeholder until the galaxy is built: no map objects yet).
+#pragma once
+
+#include "platform/scene.h"
+
+namespace starhold {
+
+class PlanetBase;
+
+class Worldmap : public platform::ComponentOf<Worldmap> {
+  public:
+    static constexpr int kTransportSlots = 8;  // ships, cruisers and rockets that can fly at once
+    static constexpr int MaxAsteroids = 5;
+
+    static Worldmap* Instance;
+    static void ResetStatics() { Instance = nullptr; }
+
+    void Awake() override { Instance = this; }
+
+    // Placeholder: the registry is ready at once (the galaxy scene data comes with the map).
+    bool isReady() const { return true; }
+    static int TotalShipsNum() { return kTransportSlots; }
+    // Placeholder: no map objects are registered yet, so nothing resolves.
+    PlanetBase* GetBaseByID(int id) const;
+    // Placeholder: nothing to reload until map objects exist.
+    void ReloadAllBases() {}
+    bool IsActive() const { return GetNode().ActiveInHierarchy(); }
+    // Placeholders for the world events and the once-per-second unit generation of every map object.
+    void WorldEvents() {}
+    void RareWorldEvents() {}
+    void GenerateUnitsOfAll() {}
+};
+
+}  // namespace starhold

@@ -1,0 +1,176 @@
+// \uXXXX escaping of non-ASCII text, between UTF-8 strings and UTF-16 code units.
+#include "game/save/my_tools.h"
+
+#include <cstdint>
+
+#include "game/core/safeguards.h"
+
+namespace starhold {
+
+namespace {
+
+constexpr uint32_t kReplacementCharacter = 0xFFFD;
+
+// Decodes the UTF-8 sequence at pos and advances pos; a malformed byte gives U+FFFD and advances by one.
+uint32_t NextCodePoint(std::string_view text, size_t& pos) {
+    const auto byte = [&](size_t i) { return static_cast<uint8_t>(text[i]); };
+    const uint8_t lead = byte(pos);
+    size_t length = 0;
+    uint32_t code = 0;
+    uint32_t min_code = 0;  // smaller codes in this length are overlong forms
+    if (lead < 0x80) {
+        ++pos;
+        return lead;
+    }
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+        code = lead & 0x1FU;
+        min_code = 0x80;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        code = lead & 0x0FU;
+        min_code = 0x800;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        code = lead & 0x07U;
+        min_code = 0x10000;
+    }
+    if (length == 0 || pos + length > text.size()) {
+        ++pos;
+        return kReplacementCharacter;
+    }
+    for (size_t i = 1; i < length; ++i) {
+        const uint8_t next = byte(pos + i);
+        if ((next & 0xC0U) != 0x80U) {
+            ++pos;
+            return kReplacementCharacter;
+        }
+        code = (code << 6U) | (next & 0x3FU);
+    }
+    if (code < min_code || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
+        ++pos;
+        return kReplacementCharacter;
+    }
+    pos += length;
+    return code;
+}
+
+void AppendUtf8(std::string& out, uint32_t code) {
+    if (code < 0x80) {
+        out += static_cast<char>(code);
+    } else if (code < 0x800) {
+        out += static_cast<char>(0xC0U | (code >> 6U));
+        out += static_cast<char>(0x80U | (code & 0x3FU));
+    } else if (code < 0x10000) {
+        out += static_cast<char>(0xE0U | (code >> 12U));
+        out += static_cast<char>(0x80U | ((code >> 6U) & 0x3FU));
+        out += static_cast<char>(0x80U | (code & 0x3FU));
+    } else {
+        out += static_cast<char>(0xF0U | (code >> 18U));
+        out += static_cast<char>(0x80U | ((code >> 12U) & 0x3FU));
+        out += static_cast<char>(0x80U | ((code >> 6U) & 0x3FU));
+        out += static_cast<char>(0x80U | (code & 0x3FU));
+    }
+}
+
+void AppendEscape(std::string& out, uint32_t unit) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    out += "\\u";
+    for (int shift = 12; shift >= 0; shift -= 4) {
+        out += kHex[(unit >> static_cast<unsigned>(shift)) & 0xFU];
+    }
+}
+
+int HexValue(char c) {
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    return -1;
+}
+
+// The unit of a "\uXXXX" escape at pos, or none when the text there is not one.
+std::optional<uint32_t> EscapeAt(std::string_view text, size_t pos) {
+    if (pos + 6 > text.size() || text[pos] != '\\' || text[pos + 1] != 'u') {
+        return std::nullopt;
+    }
+    uint32_t unit = 0;
+    for (size_t i = pos + 2; i < pos + 6; ++i) {
+        const int digit = HexValue(text[i]);
+        if (digit < 0) {
+            return std::nullopt;
+        }
+        unit = (unit << 4U) | static_cast<uint32_t>(digit);
+    }
+    return unit;
+}
+
+bool IsHighSurrogate(uint32_t unit) {
+    return unit >= 0xD800 && unit <= 0xDBFF;
+}
+bool IsLowSurrogate(uint32_t unit) {
+    return unit >= 0xDC00 && unit <= 0xDFFF;
+}
+
+}  // namespace
+
+std::optional<std::string> MyTools::EncodeNonAsciiCharacters(std::optional<std::string_view> value) {
+    if (!value || value->empty()) {
+        return std::nullopt;
+    }
+    const std::string_view text = *value;
+    std::string out;
+    out.reserve(text.size());
+    for (size_t pos = 0; pos < text.size();) {
+        const uint32_t code = NextCodePoint(text, pos);
+        if (code < 0x80) {
+            out += static_cast<char>(code);
+        } else if (code < 0x10000) {
+            AppendEscape(out, code);
+        } else {
+            const uint32_t offset = code - 0x10000;
+            AppendEscape(out, 0xD800 + (offset >> 10U));
+            AppendEscape(out, 0xDC00 + (offset & 0x3FFU));
+        }
+    }
+    return out;
+}
+
+std::optional<std::string> MyTools::DecodeEncodedNonAsciiCharacters(std::optional<std::string_view> value) {
+    if (!value || value->empty()) {
+        return std::nullopt;
+    }
+    const std::string_view text = *value;
+    std::string out;
+    out.reserve(text.size());
+    for (size_t pos = 0; pos < text.size();) {
+        const std::optional<uint32_t> unit = EscapeAt(text, pos);
+        if (!unit) {
+            out += text[pos];
+            ++pos;
+            continue;
+        }
+        if (IsHighSurrogate(*unit)) {
+            const std::optional<uint32_t> low = EscapeAt(text, pos + 6);
+            if (low && IsLowSurrogate(*low)) {
+                AppendUtf8(out, 0x10000 + ((*unit - 0xD800) << 10U) + (*low - 0xDC00));
+                pos += 12;
+                continue;
+            }
+        }
+        if (IsHighSurrogate(*unit) || IsLowSurrogate(*unit)) {
+            out.append(text.substr(pos, 6));
+        } else {
+            AppendUtf8(out, *unit);
+        }
+        pos += 6;
+    }
+    return out;
+}
+
+}  // namespace starhold
