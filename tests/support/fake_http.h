@@ -13,13 +13,40 @@ namespace testing_support {
 struct FakeReply {
     std::string body;
     long status = 200;
-    std::string error;     // non-empty: a transport error
+    std::string error;  // non-empty: a transport error
     bool timed_out = false;
     bool never_finishes = false;  // stays pending until aborted
+
+    static FakeReply Text(std::string text) {
+        FakeReply reply;
+        reply.body = std::move(text);
+        return reply;
+    }
+    static FakeReply Refused() {
+        FakeReply reply;
+        reply.error = "Couldn't connect to server";
+        return reply;
+    }
+    static FakeReply HttpStatus(long code) {
+        FakeReply reply;
+        reply.status = code;
+        return reply;
+    }
+    static FakeReply TimeOut() {
+        FakeReply reply;
+        reply.error = "Timeout was reached";
+        reply.timed_out = true;
+        return reply;
+    }
+    static FakeReply Hanging() {
+        FakeReply reply;
+        reply.never_finishes = true;
+        return reply;
+    }
 };
 
 class FakeRequest final : public platform::HttpRequest {
-public:
+  public:
     explicit FakeRequest(FakeReply reply) : reply_(std::move(reply)) {}
 
     bool IsDone() const override { return done_; }
@@ -50,7 +77,7 @@ public:
         }
     }
 
-private:
+  private:
     FakeReply reply_;
     bool done_ = false;
     std::string error_;
@@ -58,17 +85,16 @@ private:
 };
 
 class FakeHttpClient final : public platform::HttpClient {
-public:
-    // Replies are used in order; when they run out, every request fails with "connection refused".
+  public:
+    // Replies are used in order; when they run out, the fallback answers (by default a refused connection).
     void Queue(FakeReply reply) { replies_.push_back(std::move(reply)); }
+    void SetFallback(FakeReply reply) { fallback_ = std::move(reply); }
 
     std::shared_ptr<platform::HttpRequest> Get(const std::string& url,
                                                const platform::HttpOptions& /*options*/) override {
         requested_urls.push_back(url);
-        FakeReply reply;
-        if (replies_.empty()) {
-            reply.error = "Couldn't connect to server";
-        } else {
+        FakeReply reply = fallback_;
+        if (!replies_.empty()) {
             reply = std::move(replies_.front());
             replies_.pop_front();
         }
@@ -94,8 +120,9 @@ public:
 
     std::vector<std::string> requested_urls;
 
-private:
+  private:
     std::deque<FakeReply> replies_;
+    FakeReply fallback_ = FakeReply::Refused();
     std::vector<std::shared_ptr<FakeRequest>> pending_;
 };
 

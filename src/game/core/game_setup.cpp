@@ -25,21 +25,23 @@ std::string SecureFormOf(const std::string& url) {
     return url;
 }
 
+void ResetSceneStatics() {
+    startup::ResetStatics();
+    Base::ResetStatics();
+    Base::LoadingScreen = nullptr;
+    TimeClient::ResetStatics();
+    Worldmap::ResetStatics();
+    MyPlayServices::ResetStatics();
+    MyAds::ResetStatics();
+    NetworkOverlay::ResetStatics();
+}
+
 void InstallGame(const GameSettings& settings) {
     TimeClient::ConfigureAddresses(settings.services_url, settings.secure_services_url.empty()
                                                               ? SecureFormOf(settings.services_url)
                                                               : settings.secure_services_url);
     platform::SceneManager& scenes = *platform::Current().scenes;
-    scenes.AddSceneUnloadHook([] {
-        startup::ResetStatics();
-        Base::ResetStatics();
-        Base::LoadingScreen = nullptr;
-        TimeClient::ResetStatics();
-        Worldmap::ResetStatics();
-        MyPlayServices::ResetStatics();
-        MyAds::ResetStatics();
-        NetworkOverlay::ResetStatics();
-    });
+    scenes.AddSceneUnloadHook(ResetSceneStatics);
     const std::string version = settings.version;
     scenes.RegisterScene(0, [version](platform::Node& root) { BuildStartupScene(root, version); });
     scenes.RegisterScene(1, [](platform::Node& root) { BuildMainScene(root); });

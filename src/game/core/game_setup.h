@@ -14,6 +14,9 @@ struct GameSettings {
 // Registers scene 0 (the start-up gate) and scene 1 (the main game) and loads scene 0.
 void InstallGame(const GameSettings& settings);
 
+// Clears the statics that belong to a scene (its controllers); runs on every scene unload.
+void ResetSceneStatics();
+
 // The secure form of an address: "http://host:port/" becomes "https://host:port/".
 std::string SecureFormOf(const std::string& url);
 

@@ -76,10 +76,12 @@ void BuildMainScene(platform::Node& root) {
     platform::Node& build_view = root.AddChild("BuildView");
     build_view.AddChild("BuildCamera").SetActive(false);
     root.AddChild("BackgroundCamera").SetActive(false);
+    // The registry is always awake; its view (camera and map objects) is shown only on the map.
     platform::Node& worldmap = root.AddChild("Worldmap");
+    platform::Node& map_view = worldmap.AddChild("MapView");
+    map_view.AddChild("WorldmapCamera").SetActive(false);
+    map_view.SetActive(false);
     worldmap.AddComponent<Worldmap>();
-    worldmap.AddChild("WorldmapCamera").SetActive(false);
-    worldmap.SetActive(false);
 
     platform::Node& controller = root.AddChild("GameController");
     controller.AddComponent<TimeClient>();

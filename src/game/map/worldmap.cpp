@@ -7,6 +7,11 @@ namespace starhold {
 
 Worldmap* Worldmap::Instance = nullptr;
 
+void Worldmap::Awake() {
+    Instance = this;
+    map_view_ = GetNode().Find("MapView");
+}
+
 PlanetBase* Worldmap::GetBaseByID(int /*id*/) const {
     return nullptr;
 }

@@ -15,7 +15,7 @@ class Worldmap : public platform::ComponentOf<Worldmap> {
     static Worldmap* Instance;
     static void ResetStatics() { Instance = nullptr; }
 
-    void Awake() override { Instance = this; }
+    void Awake() override;
 
     // Placeholder: the registry is ready at once (the galaxy scene data comes with the map).
     bool isReady() const { return true; }
@@ -24,11 +24,15 @@ class Worldmap : public platform::ComponentOf<Worldmap> {
     PlanetBase* GetBaseByID(int id) const;
     // Placeholder: nothing to reload until map objects exist.
     void ReloadAllBases() {}
-    bool IsActive() const { return GetNode().ActiveInHierarchy(); }
+    // The map view is shown (rather than a planet view).
+    bool IsActive() const { return map_view_ != nullptr && map_view_->ActiveInHierarchy(); }
     // Placeholders for the world events and the once-per-second unit generation of every map object.
     void WorldEvents() {}
     void RareWorldEvents() {}
     void GenerateUnitsOfAll() {}
+
+  private:
+    platform::Node* map_view_ = nullptr;
 };
 
 }  // namespace starhold

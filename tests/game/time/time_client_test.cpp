@@ -1,0 +1,101 @@
+// The trusted time client: scheme alternation, error lines, retry pacing and the elapsed-time clock.
+#include "game/time/time_client.h"
+
+#include <gtest/gtest.h>
+
+#include "support/game_harness.h"
+
+namespace starhold {
+namespace {
+
+using testing_support::FakeReply;
+using testing_support::GameHarness;
+using testing_support::kPlainUrl;
+using testing_support::kSecureUrl;
+using testing_support::kServerTime;
+
+TEST(TimeClient, FirstRunTriesSecureThenPlainAndRemembersPlain) {
+    GameHarness game;
+    game.http.Queue(FakeReply::Refused());
+    game.http.SetFallback(FakeReply::Text(kServerTime));
+    game.Boot();
+    ASSERT_TRUE(game.RunUntil([] { return TimeClient::connected; }));
+    ASSERT_GE(game.http.requested_urls.size(), 2U);
+    EXPECT_EQ(game.http.requested_urls[0], kSecureUrl);
+    EXPECT_EQ(game.http.requested_urls[1], kPlainUrl);
+    EXPECT_EQ(game.prefs->GetInt("last_succ_srv"), 1);
+    EXPECT_EQ(TimeClient::recent_date, *DateTime::Parse(kServerTime));
+    EXPECT_EQ(game.LoadingLine(), "_loading_");
+
+    // The restart of the first launch starts with the address that answered last.
+    const size_t before = game.http.requested_urls.size();
+    ASSERT_TRUE(game.RunUntil([&] { return game.http.requested_urls.size() > before; }));
+    EXPECT_EQ(game.http.requested_urls[before], kPlainUrl);
+}
+
+TEST(TimeClient, AReplyThatIsNotATimeIsShownAndTheOtherSchemeIsTriedThreeSecondsLater) {
+    GameHarness game;
+    game.prefs->SetInt("last_succ_srv", 1);
+    game.http.Queue(FakeReply::Text("<html>maintenance</html>"));
+    game.Boot();
+    ASSERT_TRUE(game.RunUntil([&] { return game.CountLog("TimeClient: Connecting...") == 1; }));
+    const double first_attempt = game.engine.Clock().Time();
+    ASSERT_TRUE(game.RunUntil([&] { return game.LoadingLine().rfind("Error: '", 0) == 0; }, 10));
+    EXPECT_EQ(game.LoadingLine(), "Error: '<html>maintenance</html>'\ncheck_connection");
+
+    ASSERT_TRUE(game.RunUntil([&] { return game.http.requested_urls.size() == 2; }));
+    EXPECT_NEAR(game.engine.Clock().Time() - first_attempt, 3.0, 0.1);
+    EXPECT_EQ(game.http.requested_urls[0], kPlainUrl);
+    EXPECT_EQ(game.http.requested_urls[1], kSecureUrl);
+    EXPECT_FALSE(TimeClient::connected);
+}
+
+TEST(TimeClient, ErrorLinesForRefusalsAndTimeOuts) {
+    struct Case {
+        FakeReply reply;
+        const char* line;
+    };
+    const Case cases[] = {
+        {FakeReply::Refused(), "\ncheck_connection"},
+        {FakeReply::HttpStatus(503), "\ncheck_connection"},
+        {FakeReply::TimeOut(), "Error: time out!\ncheck_connection"},
+        {FakeReply::Hanging(), "Error: time out!\ncheck_connection"},
+    };
+    for (const Case& c : cases) {
+        GameHarness game;
+        game.http.Queue(c.reply);
+        game.Boot();
+        ASSERT_TRUE(game.RunUntil([&] { return game.CountLog("TimeClient: error") == 1; }, 1000)) << c.line;
+        EXPECT_EQ(game.LoadingLine(), c.line);
+        EXPECT_FALSE(TimeClient::connected);
+    }
+}
+
+TEST(TimeClient, ARequestPastItsDeadlineIsAbandonedAfterFiveSeconds) {
+    GameHarness game;
+    game.http.Queue(FakeReply::Hanging());
+    game.http.SetFallback(FakeReply::Text(kServerTime));
+    game.Boot();
+    ASSERT_TRUE(game.RunUntil([&] { return game.CountLog("TimeClient: Connecting...") == 1; }));
+    const double start = game.engine.Clock().Time();
+    ASSERT_TRUE(game.RunUntil([&] { return game.CountLog("TimeClient: error") == 1; }));
+    EXPECT_NEAR(game.engine.Clock().Time() - start, 5.0, 0.1);
+    // 3 s pause, then the retry's wait begins with 2 s because the previous attempt failed.
+    ASSERT_TRUE(game.RunUntil([] { return TimeClient::connected; }));
+    EXPECT_NEAR(game.engine.Clock().Time() - start, 5.0 + 3.0 + 2.0, 0.2);
+}
+
+TEST(TimeClient, CurrentTimeFollowsTheDeviceRunTime) {
+    GameHarness game;
+    game.http.SetFallback(FakeReply::Text(kServerTime));
+    game.Boot();
+    ASSERT_TRUE(game.RunUntil([] { return TimeClient::connected; }));
+    const DateTime at_connect = TimeClient::GetCurrentTime();
+    game.engine.Clock().JumpRealTime(3600.0);  // the app was suspended for an hour
+    const TimeSpan passed = TimeClient::GetCurrentTime() - at_connect;
+    EXPECT_NEAR(passed.TotalSeconds(), 3600.0, 0.01);
+    EXPECT_EQ(TimeClient::current_time, at_connect + passed);
+}
+
+}  // namespace
+}  // namespace starhold

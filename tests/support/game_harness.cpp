@@ -1,0 +1,98 @@
+// The headless game harness used by the game's scenario tests.
+#include "support/game_harness.h"
+
+#include "game/core/base.h"
+#include "game/core/game_setup.h"
+#include "game/save/player.h"
+#include "game/save/version.h"
+#include "game/time/time_client.h"
+#include "platform/widgets.h"
+
+namespace testing_support {
+
+namespace {
+
+engine::EngineOptions HarnessOptions() {
+    engine::EngineOptions options;
+    options.headless = true;
+    options.pending_wait_limit_seconds = 0.0;  // fake requests never need real time
+    return options;
+}
+
+}  // namespace
+
+GameHarness::GameHarness(engine::MemoryPreferenceStore* shared_prefs)
+    : engine(HarnessOptions()), prefs(shared_prefs != nullptr ? shared_prefs : &own_prefs) {
+    starhold::Player::ResetStatics();
+    starhold::ResetSceneStatics();
+    starhold::Version::Instance = nullptr;  // the persistent object of an earlier engine is gone
+    engine.SetPreferences(prefs);
+    engine.SetHttp(&http);
+    engine.SetJson(&json);
+}
+
+GameHarness::~GameHarness() {
+    starhold::Player::ResetStatics();
+    starhold::ResetSceneStatics();
+}
+
+void GameHarness::Boot() {
+    starhold::GameSettings settings;
+    settings.services_url = kPlainUrl;
+    settings.secure_services_url = kSecureUrl;
+    starhold::InstallGame(settings);
+}
+
+bool GameHarness::RunUntil(const std::function<bool()>& done, int max_frames) {
+    for (int i = 0; i < max_frames; ++i) {
+        if (done()) {
+            return true;
+        }
+        if (!engine.Step()) {
+            return done();
+        }
+    }
+    return done();
+}
+
+void GameHarness::RunFrames(int frames) {
+    for (int i = 0; i < frames; ++i) {
+        engine.Step();
+    }
+}
+
+bool GameHarness::Started() const {
+    return starhold::Base::script != nullptr && starhold::Base::script->game_started;
+}
+
+bool GameHarness::BootUntilStarted(int max_frames) {
+    Boot();
+    return RunUntil([this] { return Started(); }, max_frames);
+}
+
+int GameHarness::CountLog(std::string_view text) {
+    int count = 0;
+    for (const auto& line : engine.Log().Lines()) {
+        count += line.text == text ? 1 : 0;
+    }
+    return count;
+}
+
+int GameHarness::CountLogPrefix(std::string_view prefix) {
+    int count = 0;
+    for (const auto& line : engine.Log().Lines()) {
+        count += line.text.rfind(prefix, 0) == 0 ? 1 : 0;
+    }
+    return count;
+}
+
+std::string GameHarness::LoadingLine() {
+    platform::Node* line = engine.Scenes().FindByPath("Canvas/LoadingScreen_2/TextLoading");
+    if (line == nullptr) {
+        return {};
+    }
+    const auto* text = line->GetComponent<platform::Text>();
+    return text != nullptr ? text->text : std::string();
+}
+
+}  // namespace testing_support

@@ -1,0 +1,48 @@
+// Boots the whole game on the headless engine with an in-memory store and scripted HTTP replies.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "engine/core/engine.h"
+#include "engine/json/rapidjson_codec.h"
+#include "engine/prefs/memory_preference_store.h"
+#include "support/fake_http.h"
+
+namespace testing_support {
+
+inline constexpr const char* kServerTime = "2026-12-23T01:38:30.0000000Z";
+inline constexpr const char* kPlainUrl = "http://time.test/";
+inline constexpr const char* kSecureUrl = "https://time.test/";
+
+class GameHarness {
+  public:
+    // `prefs` lets two runs share one store (a second launch); null uses the harness's own.
+    explicit GameHarness(engine::MemoryPreferenceStore* prefs = nullptr);
+    ~GameHarness();
+
+    // Installs the game and loads the start-up scene.
+    void Boot();
+    // Steps frames until `done` holds; false when `max_frames` ran first.
+    bool RunUntil(const std::function<bool()>& done, int max_frames = 20000);
+    void RunFrames(int frames);
+    bool Started() const;
+    // Runs until the game has started (a first launch restarts once on the way).
+    bool BootUntilStarted(int max_frames = 20000);
+
+    // Log lines equal to `text`.
+    int CountLog(std::string_view text);
+    // Log lines that begin with `prefix`.
+    int CountLogPrefix(std::string_view prefix);
+    // The loading screen's text line of the scene in front, or empty.
+    std::string LoadingLine();
+
+    engine::Engine engine;
+    FakeHttpClient http;
+    engine::MemoryPreferenceStore own_prefs;
+    engine::MemoryPreferenceStore* prefs;
+    engine::RapidJsonCodec json;
+};
+
+}  // namespace testing_support
