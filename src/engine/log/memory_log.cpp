@@ -7,6 +7,10 @@ namespace engine {
 
 void MemoryLog::Write(platform::LogLevel level, std::string_view text) {
     lines_.push_back({level, std::string(text)});
+    if (lines_.size() > kMaxLines) {
+        lines_.pop_front();
+        taken_ = taken_ > 0 ? taken_ - 1 : 0;
+    }
     if (echo_) {
         std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), static_cast<int>(text.size()), text.data());
     }

@@ -1,6 +1,7 @@
 // A log that keeps every line in memory (for tests and the script runner) and can echo to stderr.
 #pragma once
 
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,7 @@ class MemoryLog final : public platform::Log {
 
     void Write(platform::LogLevel level, std::string_view text) override;
 
-    const std::vector<LogLine>& Lines() const { return lines_; }
+    const std::deque<LogLine>& Lines() const { return lines_; }
     // Lines written since the previous call (the script runner's `log` command).
     std::vector<LogLine> TakeNew();
     bool Contains(std::string_view text) const;
@@ -30,8 +31,8 @@ class MemoryLog final : public platform::Log {
     static const char* LevelName(platform::LogLevel level);
 
   private:
-    std::vector<LogLine> lines_;
-    size_t taken_ = 0;
+    std::deque<LogLine> lines_;
+    size_t taken_ = 0;  // lines of lines_ already handed out by TakeNew
     bool echo_;
 };
 
