@@ -14,8 +14,11 @@ struct LogLine {
     std::string text;
 };
 
+// Keeps the most recent kMaxLines lines, so a long run does not grow without bound.
 class MemoryLog final : public platform::Log {
   public:
+    static constexpr size_t kMaxLines = 20000;
+
     explicit MemoryLog(bool echo_to_stderr = false) : echo_(echo_to_stderr) {}
 
     void Write(platform::LogLevel level, std::string_view text) override;
