@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "game/core/base.h"
+#include "game/devtools/kill_profile.h"
 #include "game/save/player.h"
 #include "support/game_harness.h"
 
@@ -127,6 +128,25 @@ TEST(StartSequence, RatingRewardGrantsOneTenMinuteBoost) {
     EXPECT_EQ(Player::GameData()->app_rated, 3);
     EXPECT_NEAR((Player::GameData()->boost->end.Time() - *DateTime::Parse(kServerTime)).TotalSeconds(), 600.0,
                 5.0);
+}
+
+}  // namespace
+}  // namespace starhold
+
+namespace starhold {
+namespace {
+
+TEST(KillProfile, WipesTheStoreOnItsFirstFrame) {
+    testing_support::GameHarness game;
+    game.prefs->SetInt("savesClear", 1);
+    game.prefs->SetString("default_user_id", "{}");
+    game.engine.Scenes().RegisterScene(
+        7, [](platform::Node& root) { root.AddChild("Kill").AddComponent<KillProfile>(); });
+    game.engine.Scenes().LoadScene(7);
+    game.RunFrames(2);
+    EXPECT_FALSE(game.prefs->HasKey("savesClear"));
+    EXPECT_FALSE(game.prefs->HasKey("default_user_id"));
+    EXPECT_EQ(game.CountLog("All deleted"), 1);
 }
 
 }  // namespace
