@@ -52,6 +52,9 @@ class Transform {
     glm::mat4 WorldMatrix() const;  // parents' world matrix * local matrix
     glm::vec3 WorldPosition() const;
     glm::quat WorldRotation() const;
+    // World scale as the product of the local scales (exact while parents are not rotated and scaled
+    // unevenly).
+    glm::vec3 LossyScale() const;
     // Moves the node so that its world position is `position` (parents unchanged).
     void SetWorldPosition(glm::vec3 position);
 
@@ -76,7 +79,7 @@ class Transform {
 // - OnEnable / OnDisable: when the component becomes live (awake, enabled, node active) or stops being live.
 // - OnDestroy: once, when the node is really removed (end of frame or scene unload), after OnDisable; only
 //   for components that were awake.
-// - Application events reach every awake component on a node that is not destroyed.
+// - Application events reach every live component.
 // An exception escaping a hook is logged as an error and the engine goes on.
 class Component {
   public:
@@ -126,6 +129,7 @@ class Component {
     bool awake_queued_ = false;  // waiting for the end of a scene build or template copy
     bool started_ = false;
     bool live_ = false;
+    bool destroy_done_ = false;  // OnDestroy ran (or the component can no longer wake)
 };
 
 // Base for concrete components: gives Clone() through the copy constructor. Pointers and callbacks held by
@@ -322,8 +326,9 @@ class SceneManager {
     virtual Node* FindByPath(std::string_view path) = 0;
     // Moves the node (keeping its world placement) to the persistent objects so that it survives scene loads.
     virtual void MakePersistent(Node& node) = 0;
-    // Hooks run on every scene unload, after the old objects are gone and before the next scene is built, in
-    // the order added (register once, e.g. when the game installs its scenes). Returns an id for removal.
+    // Hooks run on every scene unload (each load but the first), after the old objects are gone and before
+    // the next scene is built, in the order added (register once, e.g. when the game installs its scenes).
+    // Returns an id for removal.
     virtual int AddSceneUnloadHook(std::function<void()> hook) = 0;
     virtual void RemoveSceneUnloadHook(int hook_id) = 0;
 };

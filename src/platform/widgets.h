@@ -205,8 +205,9 @@ class Slider : public ComponentOf<Slider>, public Selectable {
 };
 
 // A vertical list: the content node (null: the list's first child) holds the items, laid out top to bottom
-// with `item_spacing` between them; scrolling moves the content up. A copied list keeps pointing at the
-// template's content unless `content` is null.
+// with `item_spacing` between them; scrolling moves the content up. Items are hit only inside the list's own
+// rect (what shows through its viewport). A copied list keeps pointing at the template's content unless
+// `content` is null.
 class ScrollList : public ComponentOf<ScrollList>, public Selectable {
   public:
     Node* content = nullptr;

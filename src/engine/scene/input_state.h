@@ -22,6 +22,7 @@ class InputState final : public platform::Input {
     void TouchCancel(int finger_id);
     // The left mouse button acts as finger 0.
     void MouseDown(glm::vec2 position_px) { TouchDown(kMouseFinger, position_px); }
+    // Counts only while the button is held.
     void MouseMove(glm::vec2 position_px);
     void MouseUp(glm::vec2 position_px) { TouchUp(kMouseFinger, position_px); }
     void PressBack() { back_queued_ = true; }
@@ -43,7 +44,7 @@ class InputState final : public platform::Input {
     };
 
     // False when the event must wait for the next frame.
-    bool Apply(const Event& event, std::vector<int>& changed_fingers);
+    bool Apply(const Event& event);
     platform::Touch* FindTouch(int finger_id);
 
     std::vector<Event> queue_;

@@ -82,7 +82,7 @@ class SceneManagerImpl final : public platform::SceneManager {
     std::unique_ptr<platform::Node> persistent_root_;
     int active_index_ = kNoScene;
     int pending_load_ = kNoScene;
-    std::vector<platform::Node*> pending_destroy_;
+    std::vector<std::pair<platform::Node*, std::weak_ptr<void>>> pending_destroy_;  // with life tokens
     std::vector<std::pair<int, std::function<void()>>> unload_hooks_;
     int next_hook_id_ = 1;
     int awake_suspended_ = 0;
