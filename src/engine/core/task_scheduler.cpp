@@ -1,6 +1,7 @@
 // Frame task scheduler: resuming tasks at their wait points and ending them with their owners.
 #include "engine/core/task_scheduler.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <string>
@@ -121,6 +122,7 @@ void FrameTaskScheduler::ReapOrphans() {
             orphans.push_back(id);
         }
     }
+    std::sort(orphans.begin(), orphans.end());
     for (const uint64_t id : orphans) {
         Kill(id);
     }
@@ -133,6 +135,7 @@ void FrameTaskScheduler::StopUnowned() {
             unowned.push_back(id);
         }
     }
+    std::sort(unowned.begin(), unowned.end());
     for (const uint64_t id : unowned) {
         Kill(id);
     }
@@ -150,6 +153,7 @@ void FrameTaskScheduler::StopAll() {
         if (idle.empty()) {
             break;
         }
+        std::sort(idle.begin(), idle.end());
         for (const uint64_t id : idle) {
             Kill(id);
         }

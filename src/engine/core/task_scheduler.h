@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/clock.h"
@@ -84,7 +84,7 @@ class FrameTaskScheduler final : public platform::TaskScheduler {
 
     const platform::Clock& clock_;
     platform::Log& log_;
-    std::map<uint64_t, Entry> entries_;  // by id, so whole-set operations run in start order
+    std::unordered_map<uint64_t, Entry> entries_;  // by id; whole-set operations sort ids into start order
     uint64_t next_id_ = 1;
     uint64_t frame_ = 0;  // frames begun
     std::vector<uint64_t> fixed_queue_;
