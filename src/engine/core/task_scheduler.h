@@ -18,7 +18,7 @@ namespace engine {
 // The frame loop calls, each frame and in this order: BeginFrame (after the clock advanced),
 // RunAfterFixedStep after every fixed step, RunFrameTasks after Update (NextFrame, timed waits, WaitUntil),
 // RunEndOfFrame after LateUpdate and drawing, ReapOrphans after destroyed objects were flushed, and
-// StopUnowned before a scene is unloaded.
+// StopUnowned (with ReapOrphans) when a scene is unloaded, after its objects are gone.
 //
 // Waits filed in frame N: NextFrame, WaitSeconds, WaitRealSeconds and WaitUntil are first looked at in
 // frame N+1 (timed waits resume in the first such frame at or past their deadline); EndOfFrame resumes
