@@ -72,7 +72,17 @@ void InstallRoutes(httplib::Server& http, const RouteSettings& settings) {
         res.set_content(std::move(*bytes), type.c_str());
     });
 
-    // Handlers for every other method the library knows, so they read (and bound) the body and answer 405.
+    // Other methods get 405. Without a body that is answered before routing (the library would refuse a
+    // bodiless POST as malformed); with one, the method handlers below answer after the library has read
+    // (and bounded) the body, so a kept-alive connection stays in step.
+    http.set_pre_routing_handler([](const httplib::Request& req, httplib::Response& res) {
+        if (req.method == "GET" || req.method == "HEAD" || req.has_header("Content-Length") ||
+            req.has_header("Transfer-Encoding")) {
+            return httplib::Server::HandlerResponse::Unhandled;
+        }
+        RefuseMethod(req, res);
+        return httplib::Server::HandlerResponse::Handled;
+    });
     http.Post(".*", RefuseMethod);
     http.Put(".*", RefuseMethod);
     http.Patch(".*", RefuseMethod);
@@ -81,7 +91,8 @@ void InstallRoutes(httplib::Server& http, const RouteSettings& settings) {
 
     http.set_error_handler(
         httplib::Server::HandlerWithResponse([](const httplib::Request& req, httplib::Response& res) {
-            // The library routes the methods it parses but has no handler kind for (TRACE, CONNECT) to 400.
+            // The library answers 400 to methods it parses but has no handler kind for (TRACE, CONNECT with a
+            // body).
             if (res.status == 400 && (req.method == "TRACE" || req.method == "CONNECT")) {
                 RefuseMethod(req, res);
                 return httplib::Server::HandlerResponse::Handled;
