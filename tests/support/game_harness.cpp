@@ -22,7 +22,7 @@ engine::EngineOptions HarnessOptions() {
 }  // namespace
 
 GameHarness::GameHarness(engine::MemoryPreferenceStore* shared_prefs)
-    : engine(HarnessOptions()), prefs(shared_prefs != nullptr ? shared_prefs : &own_prefs) {
+    : prefs(shared_prefs != nullptr ? shared_prefs : &own_prefs), engine(HarnessOptions()) {
     starhold::Player::ResetStatics();
     starhold::ResetSceneStatics();
     starhold::Version::Instance = nullptr;  // the persistent object of an earlier engine is gone

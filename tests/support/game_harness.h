@@ -38,11 +38,12 @@ class GameHarness {
     // The loading screen's text line of the scene in front, or empty.
     std::string LoadingLine();
 
-    engine::Engine engine;
+    // The services come first so that they outlive the engine (its tasks die in its destructor).
     FakeHttpClient http;
     engine::MemoryPreferenceStore own_prefs;
     engine::MemoryPreferenceStore* prefs;
     engine::RapidJsonCodec json;
+    engine::Engine engine;
 };
 
 }  // namespace testing_support
