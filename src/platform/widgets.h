@@ -114,6 +114,8 @@ class RectTransform : public ComponentOf<RectTransform> {
     Rect CanvasRect() const;
     // The same rect in screen pixels.
     Rect ScreenRect() const;
+    // The rect this placement gives inside a parent rect (canvas units); what CanvasRect applies per level.
+    Rect RectIn(const Rect& parent) const;
 };
 
 // Makes its node cover the screen's safe area (ScreenMetrics::safe_area_px), whatever its RectTransform says.

@@ -30,39 +30,43 @@ void CollectCanvases(const Node& node, std::vector<CanvasGroup>& out) {
     }
 }
 
-bool CatchesPointer(const Node& node, glm::vec2 screen_point) {
-    const RectTransform* rect = node.GetComponent<RectTransform>();
-    if (rect == nullptr) {
-        return false;
-    }
-    bool graphic = false;
-    for (size_t i = 0; i < node.ComponentCount() && !graphic; ++i) {
+bool CatchesPointer(const Node& node) {
+    for (size_t i = 0; i < node.ComponentCount(); ++i) {
         const Component& component = node.ComponentAt(i);
         const auto* drawn = dynamic_cast<const Graphic*>(&component);
-        graphic = drawn != nullptr && drawn->raycast_target && component.Enabled();
+        if (drawn != nullptr && drawn->raycast_target && component.Enabled()) {
+            return true;
+        }
     }
-    return graphic && rect->ScreenRect().Contains(screen_point);
+    return false;
 }
 
-// A scroll list shows its items only inside its own rect.
-bool ClippedAway(const Node& node, glm::vec2 screen_point) {
+// The last node in depth-first order (the one drawn last) whose graphic catches the point. Rects are worked
+// out top-down: `container` is the rect (canvas units) the node is laid out in.
+const Node* LastHit(const Node& node, glm::vec2 point, const Rect& container, float scale) {
+    if (!node.ActiveInHierarchy() || node.IsDestroyed()) {
+        return nullptr;
+    }
+    const RectTransform* placement = node.GetComponent<RectTransform>();
+    Rect own = container;
+    if (const Canvas* inner = node.GetComponent<Canvas>()) {
+        own = {{0.0F, 0.0F}, inner->SizeInUnits()};
+    } else if (node.GetComponent<SafeArea>() != nullptr) {
+        own = {Screen().safe_area_px.min / scale, Screen().safe_area_px.max / scale};
+    } else if (placement != nullptr) {
+        own = placement->RectIn(container);
+    }
+    // A scroll list shows its items only inside its own rect.
     const ScrollList* list = node.GetComponent<ScrollList>();
-    const RectTransform* rect = node.GetComponent<RectTransform>();
-    return list != nullptr && list->Enabled() && rect != nullptr &&
-           !rect->ScreenRect().Contains(screen_point);
-}
-
-// The last node in depth-first order (the one drawn last) that catches the point.
-const Node* LastHit(const Node& node, glm::vec2 screen_point) {
-    if (!node.ActiveInHierarchy() || node.IsDestroyed() || ClippedAway(node, screen_point)) {
+    if (list != nullptr && list->Enabled() && placement != nullptr && !own.Contains(point)) {
         return nullptr;
     }
     for (size_t i = node.ChildCount(); i > 0; --i) {
-        if (const Node* hit = LastHit(node.Child(i - 1), screen_point)) {
+        if (const Node* hit = LastHit(node.Child(i - 1), point, own, scale)) {
             return hit;
         }
     }
-    return CatchesPointer(node, screen_point) ? &node : nullptr;
+    return placement != nullptr && own.Contains(point) && CatchesPointer(node) ? &node : nullptr;
 }
 
 // Finds the Selectable among the node's components together with its Component side.
@@ -86,7 +90,19 @@ Node* RaycastTopmost(SceneManager& scenes, glm::vec2 screen_point) {
     std::stable_sort(groups.begin(), groups.end(),
                      [](const CanvasGroup& a, const CanvasGroup& b) { return a.sort_order < b.sort_order; });
     for (auto it = groups.rbegin(); it != groups.rend(); ++it) {
-        if (const Node* hit = LastHit(*it->node, screen_point)) {
+        const Canvas& canvas = *it->node->GetComponent<Canvas>();
+        const float scale = canvas.ScaleFactor();
+        const Rect whole{{0.0F, 0.0F}, canvas.SizeInUnits()};
+        // The canvas node itself covers the whole canvas, whatever its own placement says.
+        const Node* hit = nullptr;
+        for (size_t i = it->node->ChildCount(); i > 0 && hit == nullptr; --i) {
+            hit = LastHit(it->node->Child(i - 1), screen_point / scale, whole, scale);
+        }
+        if (hit == nullptr && it->node->GetComponent<RectTransform>() != nullptr &&
+            CatchesPointer(*it->node) && whole.Contains(screen_point / scale)) {
+            hit = it->node;
+        }
+        if (hit != nullptr) {
             return const_cast<Node*>(hit);
         }
     }

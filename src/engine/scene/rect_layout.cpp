@@ -73,7 +73,10 @@ Rect RectTransform::CanvasRect() const {
         const Rect& safe = Screen().safe_area_px;
         return {safe.min / scale, safe.max / scale};
     }
-    const Rect parent = ContainerRect(node.Parent());
+    return RectIn(ContainerRect(node.Parent()));
+}
+
+Rect RectTransform::RectIn(const Rect& parent) const {
     const glm::vec2 parent_size = parent.Size();
     const glm::vec2 anchor_low = parent.min + anchor_min * parent_size;
     const glm::vec2 anchor_high = parent.min + anchor_max * parent_size;
