@@ -91,8 +91,7 @@ void InstallRoutes(httplib::Server& http, const RouteSettings& settings) {
 
     http.set_error_handler(
         httplib::Server::HandlerWithResponse([](const httplib::Request& req, httplib::Response& res) {
-            // The library answers 400 to methods it parses but has no handler kind for (TRACE, CONNECT with a
-            // body).
+            // TRACE or CONNECT with a body finds no handler kind in the library, which then answers 400.
             if (res.status == 400 && (req.method == "TRACE" || req.method == "CONNECT")) {
                 RefuseMethod(req, res);
                 return httplib::Server::HandlerResponse::Handled;

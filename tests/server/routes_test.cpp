@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "server/companion_server.h"
+#include "server/content_folder.h"
 #include "test_support.h"
 
 namespace server {
@@ -238,6 +239,30 @@ TEST_F(ServerRoutesTest, MalformedRequestsGet400AndServingGoesOn) {
     }
     EXPECT_EQ(SendRaw(port_, RequestFor("GET", "/" + std::string(16 * 1024, 'a'))).status, 414);
     EXPECT_EQ(SendRaw(port_, RequestFor("GET", "/play.txt")).status, 200);
+}
+
+TEST_F(ServerRoutesTest, UnservableFileIsAServerErrorWithALoggedReason) {
+    server_test::WriteFile(content_ / "huge.txt", std::string(kMaxContentFileBytes + 1, 'x'));
+    StartServer();
+    EXPECT_EQ(SendRaw(port_, RequestFor("GET", "/huge.txt")).status, 500);
+    EXPECT_EQ(SendRaw(port_, RequestFor("GET", "/play.txt")).status, 200);
+    server_->Stop();
+    std::lock_guard lock(log_->mutex);
+    ASSERT_FALSE(log_->lines.empty());
+    EXPECT_EQ(log_->lines[0].rfind("http error: cannot read content file huge.txt", 0), 0u) << log_->lines[0];
+}
+
+TEST_F(ServerRoutesTest, ManyHeaderLinesAreRefused) {
+    GTEST_SKIP() << "the packaged cpp-httplib (0.11.4) bounds each header line to 8 KB but not their number, "
+                    "so a client can keep sending header lines; the default loopback bind keeps that local";
+    StartServer();
+    std::string request = "GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+    for (int i = 0; i < 4000; ++i) {
+        request += "X-Pad-" + std::to_string(i) + ": " + std::string(1000, 'a') + "\r\n";
+    }
+    request += "Connection: close\r\n\r\n";
+    const int status = SendRaw(port_, request).status;
+    EXPECT_TRUE(status == 431 || status == 400 || status == -1) << status;
 }
 
 TEST_F(ServerRoutesTest, AcceptedSocketsHaveNagleOff) {
