@@ -15,12 +15,3 @@ target_compile_definitions(starhold_server_lib PRIVATE
 add_executable(starhold-server ${CMAKE_CURRENT_LIST_DIR}/main.cpp)
 starhold_target_defaults(starhold-server)
 target_link_libraries(starhold-server PRIVATE starhold_server_lib)
-
-# bench/CMakeLists.txt links every benchmark with the game and engine only; the server benchmark also needs
-# this library, added once the whole tree is configured and the benchmark target exists.
-function(starhold_link_server_bench)
-  if(TARGET server_bench)
-    target_link_libraries(server_bench PRIVATE starhold_server_lib)
-  endif()
-endfunction()
-cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL starhold_link_server_bench)
