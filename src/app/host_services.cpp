@@ -1,0 +1,37 @@
+// Chooses and wires the backends of a host.
+#include "app/host_services.h"
+
+#include <filesystem>
+#include <memory>
+
+#include "engine/json/rapidjson_codec.h"
+#include "engine/net/curl_http_client.h"
+#include "engine/prefs/sqlite_preference_store.h"
+#include "engine/system/table_localization.h"
+#include "engine/system/url_opener.h"
+#include "engine/system/user_data_dir.h"
+
+namespace app {
+
+bool InstallHostServices(engine::Engine& engine, const AppOptions& options, std::string& error) {
+    const std::filesystem::path data_dir =
+        options.data_dir.empty() ? engine::UserDataDir("starhold") : std::filesystem::path(options.data_dir);
+    if (data_dir.empty()) {
+        error = "no data folder: set XDG_DATA_HOME or HOME, or pass --data-dir";
+        return false;
+    }
+    engine.SetJson(engine.Own(std::make_unique<engine::RapidJsonCodec>()));
+    engine.SetPreferences(engine.Own(
+        std::make_unique<engine::SqlitePreferenceStore>(engine::SqlitePreferenceStore::FileIn(data_dir))));
+    engine.SetHttp(engine.Own(std::make_unique<engine::CurlHttpClient>()));
+    engine.SetLocalization(engine.Own(std::make_unique<engine::TableLocalization>(
+        std::filesystem::path(options.assets_dir) / "localization")));
+    if (options.headless) {
+        engine.SetUrlOpener(engine.Own(std::make_unique<engine::RecordingUrlOpener>()));
+    } else {
+        engine.SetUrlOpener(engine.Own(std::make_unique<engine::SystemUrlOpener>()));
+    }
+    return true;
+}
+
+}  // namespace app

@@ -1,0 +1,118 @@
+// Loading and looking up the localisation tables.
+#include "engine/system/table_localization.h"
+
+#include <rapidjson/document.h>
+#include <rapidjson/error/en.h>
+
+#include <array>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <utility>
+
+#include "platform/services.h"
+
+namespace engine {
+
+TableLocalization::TableLocalization(std::filesystem::path tables_dir, std::string language)
+    : dir_(std::move(tables_dir)), language_(kFallbackLanguage) {
+    LoadTable(kFallbackLanguage, fallback_);
+    if (language != kFallbackLanguage) {
+        SetLanguage(language);
+    }
+}
+
+bool TableLocalization::LoadTable(const std::string& code, Table& table) const {
+    table.clear();
+    const std::filesystem::path file = dir_ / (code + ".json");
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        platform::LogError("Localization: no table for '" + code + "' at " + file.string());
+        return false;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    rapidjson::Document document;
+    document.Parse(text.str().c_str());
+    if (document.HasParseError() || !document.IsObject()) {
+        const std::string reason = document.HasParseError()
+                                       ? rapidjson::GetParseError_En(document.GetParseError())
+                                       : "the table is not an object";
+        platform::LogError("Localization: malformed table " + file.string() + ": " + reason + " at offset " +
+                           std::to_string(document.GetErrorOffset()));
+        return false;
+    }
+    for (auto it = document.MemberBegin(); it != document.MemberEnd(); ++it) {
+        if (it->value.IsString()) {
+            table.emplace(std::string(it->name.GetString(), it->name.GetStringLength()),
+                          std::string(it->value.GetString(), it->value.GetStringLength()));
+        }
+    }
+    return true;
+}
+
+std::string TableLocalization::Get(std::string_view key) const {
+    const std::string wanted(key);
+    if (auto it = current_.find(wanted); it != current_.end()) {
+        return it->second;
+    }
+    if (auto it = fallback_.find(wanted); it != fallback_.end()) {
+        return it->second;
+    }
+    return wanted;
+}
+
+bool TableLocalization::SetLanguage(std::string_view code) {
+    const std::string wanted(code);
+    if (wanted == kFallbackLanguage) {
+        current_.clear();
+        language_ = wanted;
+        return true;
+    }
+    Table table;
+    if (!LoadTable(wanted, table)) {
+        return false;
+    }
+    current_ = std::move(table);
+    language_ = wanted;
+    return true;
+}
+
+std::string TableLocalization::SystemLanguage() const {
+    // The first of the usual variables that is set decides, as for any program's messages.
+    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = std::getenv(variable);
+        if (value != nullptr && value[0] != '\0') {
+            return LanguageNameOfLocale(value);
+        }
+    }
+    return "English";
+}
+
+std::string TableLocalization::LanguageNameOfLocale(std::string_view locale) {
+    static constexpr std::array<std::pair<std::string_view, std::string_view>, 14> kNames{{
+        {"en", "English"},
+        {"fr", "French"},
+        {"it", "Italian"},
+        {"de", "German"},
+        {"es", "Spanish"},
+        {"ja", "Japanese"},
+        {"zh", "Chinese"},
+        {"pl", "Polish"},
+        {"ru", "Russian"},
+        {"pt", "Portuguese"},
+        {"ko", "Korean"},
+        {"uk", "Ukrainian"},
+        {"nl", "Dutch"},
+        {"tr", "Turkish"},
+    }};
+    const std::string_view language = locale.substr(0, locale.find_first_of("_.@"));
+    for (const auto& [code, name] : kNames) {
+        if (language == code) {
+            return std::string(name);
+        }
+    }
+    return "English";
+}
+
+}  // namespace engine
