@@ -5,20 +5,45 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/log/memory_log.h"
 #include "engine/prefs/memory_preference_store.h"
+#include "engine/prefs/sqlite_preference_store.h"
+#include "engine/prefs/temp_dir.h"
+#include "platform/services.h"
 
 namespace {
 
-using StoreFactory = std::function<std::unique_ptr<platform::PreferenceStore>()>;
+// Makes a store in the given folder; a persistent kind opens the same file again on every call.
+using StoreFactory = std::function<std::unique_ptr<platform::PreferenceStore>(const std::filesystem::path&)>;
 
 struct StoreKind {
     const char* name;
     StoreFactory make;
+    bool persistent;
 };
 
 class StoreContractTest : public ::testing::TestWithParam<StoreKind> {
   protected:
-    void SetUp() override { store_ = GetParam().make(); }
+    void SetUp() override {
+        platform::Install({.log = &log_});
+        store_ = GetParam().make(dir_.Path());
+    }
+    void TearDown() override {
+        store_.reset();
+        EXPECT_FALSE(log_.Contains("Preferences:")) << "unexpected store log line";
+        platform::Install({});
+    }
+    // Flushes and, for a store on disk, closes and opens it again so the checks read what was stored.
+    void FlushAndReopen() {
+        ASSERT_TRUE(store_->Flush());
+        if (GetParam().persistent) {
+            store_.reset();
+            store_ = GetParam().make(dir_.Path());
+        }
+    }
+
+    engine::MemoryLog log_;
+    test_support::ScratchDir dir_;
     std::unique_ptr<platform::PreferenceStore> store_;
 };
 
@@ -48,18 +73,25 @@ TEST_P(StoreContractTest, ReadsReturnStoredValueOrDefaultOnMissingOrOtherType) {
 }
 
 TEST_P(StoreContractTest, DeleteKeyAndDeleteAll) {
-    platform::PreferenceStore& s = *store_;
-    s.SetInt("a", 1);
-    s.SetInt("b", 2);
-    s.DeleteKey("a");
-    s.DeleteKey("never-set");
-    EXPECT_FALSE(s.HasKey("a"));
-    EXPECT_TRUE(s.HasKey("b"));
-    s.DeleteAll();
-    EXPECT_FALSE(s.HasKey("b"));
-    s.SetInt("c", 3);  // the store stays usable after DeleteAll
-    EXPECT_TRUE(s.Flush());
-    EXPECT_EQ(s.GetInt("c"), 3);
+    store_->SetInt("a", 1);
+    store_->SetInt("b", 2);
+    store_->SetInt("gone", 3);
+    store_->DeleteKey("gone");  // set and deleted before any flush
+    store_->DeleteKey("never-set");
+    EXPECT_FALSE(store_->HasKey("gone"));
+    FlushAndReopen();
+    EXPECT_FALSE(store_->HasKey("gone"));
+    store_->DeleteKey("a");  // deleting a stored key
+    FlushAndReopen();
+    EXPECT_FALSE(store_->HasKey("a"));
+    EXPECT_EQ(store_->GetInt("b"), 2);
+
+    store_->DeleteAll();
+    EXPECT_FALSE(store_->HasKey("b"));
+    store_->SetInt("c", 3);  // the store stays usable after DeleteAll
+    FlushAndReopen();
+    EXPECT_FALSE(store_->HasKey("b"));
+    EXPECT_EQ(store_->GetInt("c"), 3);
 }
 
 TEST_P(StoreContractTest, KeysAndValuesAreArbitraryBytes) {
@@ -76,14 +108,33 @@ TEST_P(StoreContractTest, KeysAndValuesAreArbitraryBytes) {
     s.SetString("\xD0\x97\xD0\xB2\xD0\xB5\xD0\xB7\xD0\xB4\xD0\xB0", binary);
     s.SetString("", "empty key");
     s.SetString("empty", "");
-    ASSERT_TRUE(s.Flush());
-    EXPECT_EQ(s.GetString(key_with_nul), "nul key");
-    EXPECT_EQ(s.GetString("a"), "plain a");
-    EXPECT_EQ(s.GetString(quote_key), "quoted");
-    EXPECT_EQ(s.GetString("\xD0\x97\xD0\xB2\xD0\xB5\xD0\xB7\xD0\xB4\xD0\xB0"), binary);
-    EXPECT_EQ(s.GetString(""), "empty key");
-    EXPECT_TRUE(s.HasKey("empty"));
-    EXPECT_EQ(s.GetString("empty", "dflt"), "");
+    s.SetInt("big", 2147483647);
+    s.SetFloat("tiny", 1.17549435e-38F);
+    FlushAndReopen();
+    platform::PreferenceStore& r = *store_;
+    EXPECT_EQ(r.GetString(key_with_nul), "nul key");
+    EXPECT_EQ(r.GetString("a"), "plain a");
+    EXPECT_EQ(r.GetString(quote_key), "quoted");
+    EXPECT_EQ(r.GetString("\xD0\x97\xD0\xB2\xD0\xB5\xD0\xB7\xD0\xB4\xD0\xB0"), binary);
+    EXPECT_EQ(r.GetString(""), "empty key");
+    EXPECT_TRUE(r.HasKey("empty"));
+    EXPECT_EQ(r.GetString("empty", "dflt"), "");
+    EXPECT_EQ(r.GetInt("big"), 2147483647);
+    EXPECT_EQ(r.GetFloat("tiny"), 1.17549435e-38F);
+}
+
+TEST_P(StoreContractTest, LargeProfileTextSurvivesRepeatedRewrites) {
+    std::string profile;
+    for (int round = 0; round < 3; ++round) {
+        profile.clear();
+        while (profile.size() < 64 * 1024) {
+            profile +=
+                "{\"id\":" + std::to_string(profile.size()) + ",\"round\":" + std::to_string(round) + "},";
+        }
+        store_->SetString("default_user_id", profile);
+        FlushAndReopen();
+    }
+    EXPECT_EQ(store_->GetString("default_user_id"), profile);
 }
 
 TEST_P(StoreContractTest, DescribeValueGivesScriptText) {
@@ -101,11 +152,17 @@ TEST_P(StoreContractTest, DescribeValueGivesScriptText) {
     EXPECT_EQ(s.DescribeValue("missing"), "");
 }
 
-std::unique_ptr<platform::PreferenceStore> MakeMemoryStore() {
+std::unique_ptr<platform::PreferenceStore> MakeMemoryStore(const std::filesystem::path& /*dir*/) {
     return std::make_unique<engine::MemoryPreferenceStore>();
 }
 
-INSTANTIATE_TEST_SUITE_P(Memory, StoreContractTest, ::testing::Values(StoreKind{"Memory", MakeMemoryStore}),
+std::unique_ptr<platform::PreferenceStore> MakeSqliteStore(const std::filesystem::path& dir) {
+    return std::make_unique<engine::SqlitePreferenceStore>(engine::SqlitePreferenceStore::FileIn(dir));
+}
+
+INSTANTIATE_TEST_SUITE_P(All, StoreContractTest,
+                         ::testing::Values(StoreKind{"Memory", MakeMemoryStore, false},
+                                           StoreKind{"Sqlite", MakeSqliteStore, true}),
                          [](const auto& param_info) { return std::string(param_info.param.name); });
 
 }  // namespace

@@ -1,0 +1,211 @@
+// SQLite connection and statement wrappers.
+#include "engine/prefs/sqlite_handle.h"
+
+#include <cstring>
+#include <utility>
+
+namespace engine {
+
+SqliteStatement::SqliteStatement(sqlite3* db, std::string_view sql) {
+    prepare_code_ = sqlite3_prepare_v3(db, sql.data(), static_cast<int>(sql.size()),
+                                       SQLITE_PREPARE_PERSISTENT, &stmt_, nullptr);
+    if (prepare_code_ != SQLITE_OK) {
+        sqlite3_finalize(stmt_);
+        stmt_ = nullptr;
+    }
+}
+
+SqliteStatement::~SqliteStatement() {
+    sqlite3_finalize(stmt_);
+}
+
+SqliteStatement::SqliteStatement(SqliteStatement&& other) noexcept
+    : stmt_(std::exchange(other.stmt_, nullptr)), prepare_code_(other.prepare_code_) {}
+
+SqliteStatement& SqliteStatement::operator=(SqliteStatement&& other) noexcept {
+    if (this != &other) {
+        sqlite3_finalize(stmt_);
+        stmt_ = std::exchange(other.stmt_, nullptr);
+        prepare_code_ = other.prepare_code_;
+    }
+    return *this;
+}
+
+void SqliteStatement::BindInt(int index, std::int64_t value) {
+    sqlite3_bind_int64(stmt_, index, value);
+}
+
+void SqliteStatement::BindDouble(int index, double value) {
+    sqlite3_bind_double(stmt_, index, value);
+}
+
+void SqliteStatement::BindBytes(int index, std::string_view bytes) {
+    // SQLITE_TRANSIENT copies the bytes, so the caller's buffer may go away before Step.
+    if (IsPlainUtf8(bytes)) {
+        sqlite3_bind_text64(stmt_, index, bytes.data(), bytes.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+    } else {
+        sqlite3_bind_blob64(stmt_, index, bytes.data(), bytes.size(), SQLITE_TRANSIENT);
+    }
+}
+
+int SqliteStatement::Step() {
+    return stmt_ == nullptr ? prepare_code_ : sqlite3_step(stmt_);
+}
+
+int SqliteStatement::Run() {
+    int code = Step();
+    while (code == SQLITE_ROW) {
+        code = Step();
+    }
+    Reset();
+    return code;
+}
+
+void SqliteStatement::Reset() {
+    if (stmt_ != nullptr) {
+        sqlite3_reset(stmt_);
+        sqlite3_clear_bindings(stmt_);
+    }
+}
+
+int SqliteStatement::ColumnType(int column) const {
+    return sqlite3_column_type(stmt_, column);
+}
+
+std::int64_t SqliteStatement::ColumnInt(int column) const {
+    return sqlite3_column_int64(stmt_, column);
+}
+
+double SqliteStatement::ColumnDouble(int column) const {
+    return sqlite3_column_double(stmt_, column);
+}
+
+std::string SqliteStatement::ColumnBytes(int column) const {
+    // Ask for the blob first so SQLite does not convert the storage class before the size is read.
+    const void* data = sqlite3_column_blob(stmt_, column);
+    const int size = sqlite3_column_bytes(stmt_, column);
+    if (data == nullptr || size <= 0) {
+        return {};
+    }
+    return std::string(static_cast<const char*>(data), static_cast<size_t>(size));
+}
+
+SqliteConnection::~SqliteConnection() {
+    Close();
+}
+
+int SqliteConnection::Open(const std::string& file, const std::string& vfs) {
+    Close();
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+    const int code = sqlite3_open_v2(file.c_str(), &db_, flags, vfs.empty() ? nullptr : vfs.c_str());
+    if (code == SQLITE_OK) {
+        sqlite3_extended_result_codes(db_, 1);
+    }
+    return code;
+}
+
+void SqliteConnection::Close() {
+    if (db_ != nullptr) {
+        // close_v2 defers the close until the last statement is finalized instead of failing.
+        sqlite3_close_v2(db_);
+        db_ = nullptr;
+    }
+}
+
+void SqliteConnection::CloseWithoutCheckpoint() {
+    if (db_ != nullptr) {
+        sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    }
+    Close();
+}
+
+int SqliteConnection::Exec(const char* sql) {
+    return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
+}
+
+std::string SqliteConnection::QueryText(const char* sql, int* code) {
+    SqliteStatement statement(db_, sql);
+    int result = statement.Step();
+    std::string text;
+    if (result == SQLITE_ROW) {
+        text = statement.ColumnBytes(0);
+        result = SQLITE_OK;
+    } else if (result == SQLITE_DONE) {
+        result = SQLITE_OK;
+    }
+    if (code != nullptr) {
+        *code = result;
+    }
+    return text;
+}
+
+std::string SqliteConnection::ErrorMessage() const {
+    return db_ == nullptr ? std::string("no connection") : std::string(sqlite3_errmsg(db_));
+}
+
+std::string DescribeSqliteError(int code, std::string_view message) {
+    std::string text = sqlite3_errstr(code);
+    text += " (code " + std::to_string(code) + ")";
+    if (!message.empty() && message != sqlite3_errstr(code)) {
+        text += ": ";
+        text += message;
+    }
+    return text;
+}
+
+bool IsPlainUtf8(std::string_view bytes) {
+    // Saves are mostly ASCII JSON of 60 KB and more: skip plain ASCII eight bytes at a time.
+    constexpr std::uint64_t kLow = 0x0101010101010101ULL;
+    constexpr std::uint64_t kHigh = 0x8080808080808080ULL;
+    size_t i = 0;
+    while (i < bytes.size()) {
+        if (i + 8 <= bytes.size()) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, bytes.data() + i, sizeof(word));
+            // No byte has its top bit set and no byte is zero (the classic "has zero byte" test).
+            if ((word & kHigh) == 0 && ((word - kLow) & ~word & kHigh) == 0) {
+                i += 8;
+                continue;
+            }
+        }
+        const auto lead = static_cast<unsigned char>(bytes[i]);
+        size_t extra = 0;
+        std::uint32_t code = 0;
+        if (lead == 0) {
+            return false;
+        } else if (lead < 0x80) {
+            ++i;
+            continue;
+        } else if ((lead & 0xE0) == 0xC0) {
+            extra = 1;
+            code = lead & 0x1FU;
+        } else if ((lead & 0xF0) == 0xE0) {
+            extra = 2;
+            code = lead & 0x0FU;
+        } else if ((lead & 0xF8) == 0xF0) {
+            extra = 3;
+            code = lead & 0x07U;
+        } else {
+            return false;
+        }
+        if (i + extra >= bytes.size()) {
+            return false;
+        }
+        for (size_t k = 1; k <= extra; ++k) {
+            const auto next = static_cast<unsigned char>(bytes[i + k]);
+            if ((next & 0xC0) != 0x80) {
+                return false;
+            }
+            code = (code << 6U) | (next & 0x3FU);
+        }
+        // Overlong forms, surrogates and values past U+10FFFF are not UTF-8.
+        static constexpr std::uint32_t kMinForLength[] = {0, 0x80, 0x800, 0x10000};
+        if (code < kMinForLength[extra] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
+            return false;
+        }
+        i += extra + 1;
+    }
+    return true;
+}
+
+}  // namespace engine

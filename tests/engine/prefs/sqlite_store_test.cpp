@@ -1,0 +1,331 @@
+// The SQLite store on disk: durability at Flush, crashes, damaged files, disk errors and checkpoints.
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "engine/log/memory_log.h"
+#include "engine/prefs/failing_vfs.h"
+#include "engine/prefs/sqlite_preference_store.h"
+#include "engine/prefs/temp_dir.h"
+#include "platform/services.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::SqlitePreferenceStore;
+
+// Runs SQL on the file through a separate plain connection; returns the first column of the first row.
+std::string RawQuery(const fs::path& file, const std::string& sql) {
+    sqlite3* db = nullptr;
+    std::string first;
+    if (sqlite3_open(file.c_str(), &db) == SQLITE_OK) {
+        sqlite3_exec(
+            db, sql.c_str(),
+            [](void* out, int columns, char** values, char** /*names*/) {
+                auto* text = static_cast<std::string*>(out);
+                if (text->empty() && columns > 0 && values[0] != nullptr) {
+                    *text = values[0];
+                }
+                return 0;
+            },
+            &first, nullptr);
+    }
+    sqlite3_close(db);
+    return first;
+}
+
+std::string ProfileText(size_t bytes, int round) {
+    std::string text = "{\"round\":" + std::to_string(round) + ",\"planets\":[";
+    while (text.size() < bytes) {
+        text += "{\"id\":" + std::to_string(text.size()) + ",\"owner\":-1,\"units\":12345},";
+    }
+    return text + "]}";
+}
+
+class SqliteStoreTest : public ::testing::Test {
+  protected:
+    void SetUp() override { platform::Install({.log = &log_}); }
+    void TearDown() override {
+        test_support::SetDiskFull(false);
+        platform::Install({});
+    }
+
+    fs::path File() const { return SqlitePreferenceStore::FileIn(dir_.Path() / "data"); }
+    bool LoggedError(const std::string& part) const {
+        for (const auto& line : log_.Lines()) {
+            if (line.level == platform::LogLevel::Error && line.text.find(part) != std::string::npos) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    engine::MemoryLog log_;
+    test_support::ScratchDir dir_;
+};
+
+TEST_F(SqliteStoreTest, OpensInWalModeAndEachFlushIsOneSync) {
+    engine::SqliteStoreOptions options;
+    options.vfs = test_support::FailingVfsName();
+    options.checkpoint_wal_bytes = 0;  // no checkpoint thread syncing in parallel
+    SqlitePreferenceStore store(File(), options);
+    ASSERT_TRUE(store.IsPersistent());
+    EXPECT_EQ(RawQuery(File(), "PRAGMA journal_mode"), "wal");
+
+    store.SetString("profile", ProfileText(60000, 0));
+    store.SetInt("curPlanetId", 2);
+    ASSERT_TRUE(store.Flush());  // the first commit may also sync the new log's header
+    for (int round = 1; round <= 3; ++round) {
+        const int syncs_before = test_support::SyncCount();
+        store.SetString("profile", ProfileText(60000, round));
+        store.SetInt("curPlanetId", round);
+        ASSERT_TRUE(store.Flush());
+        // synchronous=FULL: the log is synced at every commit (NORMAL would sync only at checkpoints).
+        EXPECT_EQ(test_support::SyncCount() - syncs_before, 1) << "round " << round;
+    }
+    const int syncs_idle = test_support::SyncCount();
+    EXPECT_TRUE(store.Flush());  // nothing changed: no disk work at all
+    EXPECT_EQ(test_support::SyncCount(), syncs_idle);
+    EXPECT_TRUE(log_.Lines().empty());
+}
+
+TEST_F(SqliteStoreTest, ProcessDeathKeepsFlushedValuesAndLosesOnlyUnflushedOnes) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        SqlitePreferenceStore store(File());
+        store.SetString("profile", ProfileText(60000, 1));
+        store.SetInt("flushed", 1);
+        const bool flushed = store.Flush();
+        store.SetInt("flushed", 2);
+        store.SetInt("unflushed", 3);
+        std::_Exit(flushed ? 0 : 1);  // dies without closing: no destructor, no final commit
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+    SqlitePreferenceStore store(File());
+    EXPECT_TRUE(store.MovedAsidePath().empty());
+    EXPECT_EQ(store.GetInt("flushed"), 1);
+    EXPECT_FALSE(store.HasKey("unflushed"));
+    EXPECT_EQ(store.GetString("profile"), ProfileText(60000, 1));
+    EXPECT_TRUE(log_.Lines().empty());
+}
+
+TEST_F(SqliteStoreTest, CleanCloseCommitsPendingChanges) {
+    {
+        SqlitePreferenceStore store(File());
+        store.SetInt("sound", 0);
+    }
+    SqlitePreferenceStore store(File());
+    EXPECT_EQ(store.GetInt("sound", 1), 0);
+}
+
+struct DamageCase {
+    const char* name;
+    std::function<void(const fs::path&)> damage;  // turns a sound store file into a bad one
+    const char* reason;                           // part of the logged problem
+};
+
+class DamagedStoreTest : public SqliteStoreTest, public ::testing::WithParamInterface<DamageCase> {};
+
+TEST_P(DamagedStoreTest, IsMovedAsideWithItsLogAndAFreshStoreWorks) {
+    {
+        SqlitePreferenceStore store(File());
+        store.SetString("profile", ProfileText(60000, 7));
+        ASSERT_TRUE(store.Flush());
+    }
+    GetParam().damage(File());
+    // A log file left beside the damaged file must travel with it.
+    test_support::WriteBytes(fs::path(File().string() + "-wal"), "stale log");
+    const std::string damaged_bytes = test_support::ReadBytes(File());
+
+    fs::path aside;
+    {
+        SqlitePreferenceStore store(File());
+        aside = store.MovedAsidePath();
+        EXPECT_EQ(aside, fs::path(File().string() + ".damaged-1"));
+        EXPECT_TRUE(store.IsPersistent());
+        EXPECT_FALSE(store.HasKey("profile"));
+        store.SetInt("fresh", 1);
+        EXPECT_TRUE(store.Flush());
+    }
+    EXPECT_TRUE(LoggedError(File().string())) << "the error names the store";
+    EXPECT_TRUE(LoggedError(aside.string())) << "the error names where it went";
+    EXPECT_TRUE(LoggedError(GetParam().reason)) << (log_.Lines().empty() ? "" : log_.Lines().front().text);
+    EXPECT_EQ(test_support::ReadBytes(aside), damaged_bytes) << "kept byte for byte";
+    EXPECT_TRUE(fs::exists(aside.string() + "-wal"));
+
+    {
+        SqlitePreferenceStore reopened(File());
+        EXPECT_EQ(reopened.GetInt("fresh"), 1);
+        EXPECT_TRUE(reopened.MovedAsidePath().empty());
+    }
+
+    // A second damaged file takes the next free number.
+    GetParam().damage(File());
+    log_.Clear();
+    SqlitePreferenceStore again(File());
+    EXPECT_EQ(again.MovedAsidePath(), fs::path(File().string() + ".damaged-2"));
+}
+
+void OverwriteFrom(const fs::path& file, std::streamoff offset, size_t bytes) {
+    std::fstream io(file, std::ios::binary | std::ios::in | std::ios::out);
+    io.seekp(offset);
+    const std::string junk(bytes, '\xA5');
+    io.write(junk.data(), static_cast<std::streamsize>(junk.size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, DamagedStoreTest,
+    ::testing::Values(
+        DamageCase{
+            "NotADatabase",
+            [](const fs::path& f) { test_support::WriteBytes(f, "{\"this\": \"is a profile, not a db\"}"); },
+            "file is not a database"},
+        DamageCase{"CorruptPages", [](const fs::path& f) { OverwriteFrom(f, 16384, 3 * 16384); },
+                   "integrity check reports: *** in database main *** Page 2"},
+        DamageCase{"TruncatedFile", [](const fs::path& f) { fs::resize_file(f, 4096 + 100); }, "malformed"},
+        DamageCase{"ForeignTables",
+                   [](const fs::path& f) {
+                       fs::remove(f);
+                       RawQuery(f, "CREATE TABLE scores (player TEXT, points INTEGER)");
+                   },
+                   "unexpected tables: scores"},
+        DamageCase{"WrongColumns",
+                   [](const fs::path& f) {
+                       fs::remove(f);
+                       RawQuery(f, "CREATE TABLE prefs (k TEXT, v TEXT)");
+                   },
+                   "columns (k,v)"}),
+    [](const auto& param_info) { return std::string(param_info.param.name); });
+
+TEST_F(SqliteStoreTest, DiskFullAtFlushKeepsValuesAndTheNextFlushRetries) {
+    engine::SqliteStoreOptions options;
+    options.vfs = test_support::FailingVfsName();
+    {
+        SqlitePreferenceStore store(File(), options);
+        store.SetString("profile", ProfileText(60000, 1));
+        store.SetInt("old", 1);
+        ASSERT_TRUE(store.Flush());
+
+        store.SetString("profile", ProfileText(60000, 2));
+        store.DeleteKey("old");
+        store.SetFloat("new", 0.5F);
+        test_support::SetDiskFull(true);
+        EXPECT_FALSE(store.Flush());
+        EXPECT_TRUE(LoggedError("flush of '" + File().string() + "' failed"));
+        EXPECT_EQ(store.GetString("profile"), ProfileText(60000, 2));
+        EXPECT_FALSE(store.HasKey("old"));
+        EXPECT_FALSE(store.Flush()) << "still full";
+
+        test_support::SetDiskFull(false);
+        EXPECT_TRUE(store.Flush());
+    }
+    SqlitePreferenceStore reopened(File());
+    EXPECT_EQ(reopened.GetString("profile"), ProfileText(60000, 2));
+    EXPECT_FALSE(reopened.HasKey("old"));
+    EXPECT_EQ(reopened.GetFloat("new"), 0.5F);
+    EXPECT_TRUE(reopened.MovedAsidePath().empty());
+}
+
+TEST_F(SqliteStoreTest, UnusableFolderKeepsValuesInMemoryAndSaysSo) {
+    test_support::WriteBytes(dir_.Path() / "data", "a file where the folder should be");
+    SqlitePreferenceStore store(File());
+    EXPECT_FALSE(store.IsPersistent());
+    EXPECT_TRUE(LoggedError("cannot create the folder"));
+    store.SetInt("lang", 3);
+    EXPECT_EQ(store.GetInt("lang"), 3);
+    EXPECT_FALSE(store.Flush());
+    EXPECT_FALSE(store.Flush());
+    EXPECT_TRUE(LoggedError("flush not possible"));
+}
+
+TEST_F(SqliteStoreTest, FileLockedByAnotherProgramIsNotTreatedAsDamaged) {
+    {
+        SqlitePreferenceStore store(File());
+        store.SetInt("keep", 1);
+    }
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(File().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE", nullptr, nullptr, nullptr),
+        SQLITE_OK);
+    {
+        engine::SqliteStoreOptions options;
+        options.busy_timeout_ms = 50;
+        SqlitePreferenceStore store(File(), options);
+        EXPECT_FALSE(store.IsPersistent());
+        EXPECT_TRUE(store.MovedAsidePath().empty());
+        EXPECT_TRUE(LoggedError("database is locked"));
+    }
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    SqlitePreferenceStore store(File());
+    EXPECT_EQ(store.GetInt("keep"), 1);
+}
+
+TEST_F(SqliteStoreTest, RowsOfUnknownTypeReadAsMissing) {
+    {
+        SqlitePreferenceStore store(File());
+        store.SetInt("good", 5);
+    }
+    RawQuery(File(), "INSERT INTO prefs VALUES ('odd', 9, 'x'), ('mismatch', 0, 'not an int')");
+    SqlitePreferenceStore store(File());
+    EXPECT_EQ(store.GetInt("good"), 5);
+    EXPECT_FALSE(store.HasKey("odd"));
+    EXPECT_FALSE(store.HasKey("mismatch"));
+    EXPECT_TRUE(store.MovedAsidePath().empty());
+    EXPECT_TRUE(log_.Contains("Preferences: ignored 2 value(s) of unknown type"));
+}
+
+struct CheckpointCase {
+    const char* name;
+    engine::CheckpointMode mode;
+    bool wait_for_helper;   // true: saves far apart, the helper always finishes in between
+    double bound_in_sizes;  // the log may reach this many checkpoint sizes (plus one save)
+};
+
+class CheckpointTest : public SqliteStoreTest, public ::testing::WithParamInterface<CheckpointCase> {};
+
+TEST_P(CheckpointTest, KeepsTheLogBounded) {
+    engine::SqliteStoreOptions options;
+    options.checkpoint_mode = GetParam().mode;
+    options.checkpoint_wal_bytes = 256 * 1024;
+    SqlitePreferenceStore store(File(), options);
+    std::int64_t max_wal_bytes = 0;
+    const int saves = 150;  // ~15 MB of log without checkpoints
+    for (int round = 0; round < saves; ++round) {
+        store.SetString("profile", ProfileText(60000, round));
+        ASSERT_TRUE(store.Flush());
+        if (GetParam().wait_for_helper) {
+            store.WaitForCheckpoint();
+        }
+        max_wal_bytes = std::max(max_wal_bytes, store.WalBytes());
+    }
+    const auto bound = static_cast<std::int64_t>(GetParam().bound_in_sizes * 256 * 1024) + 2 * 100 * 1024;
+    EXPECT_LE(max_wal_bytes, bound);
+    EXPECT_LE(static_cast<std::int64_t>(fs::file_size(File().string() + "-wal")), bound + 64 * 1024);
+    store.WaitForCheckpoint();
+    EXPECT_EQ(RawQuery(File(), "PRAGMA quick_check"), "ok");
+    EXPECT_EQ(store.GetString("profile"), ProfileText(60000, saves - 1));
+    EXPECT_TRUE(log_.Lines().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, CheckpointTest,
+    ::testing::Values(CheckpointCase{"HelperBetweenSaves", engine::CheckpointMode::Background, true, 1.0},
+                      CheckpointCase{"SavesOutrunTheHelper", engine::CheckpointMode::Background, false, 4.0},
+                      CheckpointCase{"AtFlush", engine::CheckpointMode::AtFlush, false, 1.0},
+                      CheckpointCase{"InCommit", engine::CheckpointMode::InCommit, false, 1.0}),
+    [](const auto& param_info) { return std::string(param_info.param.name); });
+
+}  // namespace
