@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "game/time/date_time.h"
 #include "platform/scene.h"
 #include "platform/tasks.h"
 
@@ -108,12 +109,22 @@ class Base : public platform::ComponentOf<Base> {
     void PrepareCivilizations();
     void CheckOneTimeAchievements();
 
-    // Gold, boosts and the storage extender.
+    // Gold, boosts and the storage extender (copies of the profile's records, refreshed by the checks).
+    int gold = 0;
+    bool extender = false;  // the storage extender is in force
+    bool premiumRocket = false;
+    DateTime boostEndTime{};
+    DateTime extenderEndTime{};
+
+    void CheckfreeGold();
     int GetGold();
-    void CheckExtender();
-    void CheckBoost();
     bool ReadPremiumRocket();
     void AddBoostTime(int hours, int minutes, int id);
+    bool GetBoostEndTime();
+    void CheckBoost();
+    void RemoveBoost();
+    void CheckExtender();
+    void RemoveExtender();
 
     platform::Node* Canvas() const { return canvas_; }
     platform::Node* SafeAreaPanel() const { return safe_area_panel_; }
@@ -128,9 +139,6 @@ class Base : public platform::ComponentOf<Base> {
     platform::Node* shop_panel_ = nullptr;
     platform::Node* build_view_ = nullptr;
     platform::TaskHandle cloud_task_{};
-    bool extender_ = false;  // the storage extender is in force
-    int gold_ = 0;           // copy of the profile's gold
-    bool premium_rocket_ = false;
 };
 
 }  // namespace starhold

@@ -3,6 +3,7 @@
 
 #include "platform/log.h"
 #include "platform/preferences.h"
+#include "platform/scene.h"
 #include "platform/services.h"
 #include "platform/tasks.h"
 
@@ -20,34 +21,44 @@
 
 namespace starhold {
 
-// Each wait below tests its condition again after every fixed physics step.
+// Each wait of the start task yields until after the next fixed physics step and then tests its condition
+// again, so a restart requested on the way (end of frame) replaces the scene before the next step runs.
 platform::Task Base::StartGameThread() {
     starting_game_thread = true;
     platform::LogInfo("Base: Waiting for time server...");
 
-    while (!TimeClient::connected) {
+    do {
         co_await platform::AfterFixedStep();
-    }
+    } while (!TimeClient::connected);
     if (LoadingText != nullptr) {
         LoadingText->text = Localize("_loading_");
     }
     co_await platform::EndOfFrame();
 
-    while (Worldmap::Instance == nullptr || !Worldmap::Instance->isReady()) {
+    do {
         co_await platform::AfterFixedStep();
-    }
+    } while (Worldmap::Instance == nullptr || !Worldmap::Instance->isReady());
     LoadDefaultProfile();
-
-    while (MyPlayServices::Instance == nullptr) {
-        co_await platform::AfterFixedStep();
+    if (platform::Current().scenes->IsLoadPending()) {
+        co_return;  // a created profile restarts the game: nothing more of this run matters
     }
+    if (Player::GameData() == nullptr) {
+        if (LoadingText != nullptr) {
+            LoadingText->text = Localize("profile_unreadable");
+        }
+        co_return;  // without a profile nothing may start, and nothing is written over what is stored
+    }
+
+    do {
+        co_await platform::AfterFixedStep();
+    } while (MyPlayServices::Instance == nullptr);
     MyPlayServices::Instance->StartServices();
     platform::LogInfo("Base: Waiting for player...");
 
-    while (!Player::IsDataLoaded() || !MyPlayServices::Instance->IsCloudChecked ||
-           NetworkOverlay::IsEnabled()) {
+    do {
         co_await platform::AfterFixedStep();
-    }
+    } while (!Player::IsDataLoaded() || !MyPlayServices::Instance->IsCloudChecked ||
+             NetworkOverlay::IsEnabled());
 
     LoadMainPlanets();
     Worldmap::Instance->ReloadAllBases();
@@ -72,6 +83,7 @@ void Base::StartGame() {
     const int planet_id = prefs.GetInt("curPlanetId", 0);
     if (Worldmap::Instance != nullptr) {
         SetCurrentPlanetBase(Worldmap::Instance->GetBaseByID(planet_id));
+        Worldmap::Instance->Show();
     }
     GameSaveData::AllData* data = Player::current_data.get();
     if (data != nullptr && data->app_rated == 2) {

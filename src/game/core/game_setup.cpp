@@ -11,6 +11,7 @@
 #include "game/services/my_ads.h"
 #include "game/services/my_play_services.h"
 #include "game/time/time_client.h"
+#include "game/ui/cloud_screen.h"
 #include "game/ui/network_overlay.h"
 
 #include "game/core/safeguards.h"
@@ -34,6 +35,7 @@ void ResetSceneStatics() {
     MyPlayServices::ResetStatics();
     MyAds::ResetStatics();
     NetworkOverlay::ResetStatics();
+    CloudScreen::Uncover();
 }
 
 void InstallGame(const GameSettings& settings) {

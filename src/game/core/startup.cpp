@@ -9,7 +9,6 @@
 #include "platform/services.h"
 
 #include "game/core/base.h"
-#include "game/core/build_switches.h"
 #include "game/services/policy_manager.h"
 
 #include "game/core/safeguards.h"
@@ -37,8 +36,8 @@ void startup::Start() {
 }
 
 platform::Task startup::Gate() {
-    if (BuildSwitches::RUNNING_IN_EDITOR) {
-        if (BuildSwitches::CHEAT_ACTIVE) {
+    if (RUNNING_IN_EDITOR) {
+        if (CHEAT_ACTIVE) {
             platform::LogError("CHEAT Button active!!!!!");
         }
         if (DELETE_PROFILE_ON_START) {

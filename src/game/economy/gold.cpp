@@ -1,4 +1,7 @@
 // Gold, the production boost and the storage extender as the start sequence and the loop read them.
+#include <algorithm>
+#include <string>
+
 #include "platform/clock.h"
 #include "platform/log.h"
 #include "platform/services.h"
@@ -21,85 +24,118 @@ GameSaveData::AllData* Profile() {
 
 }  // namespace
 
-int Base::GetGold() {
+void Base::CheckfreeGold() {
     GameSaveData::AllData* data = Profile();
-    if (data == nullptr) {
-        return gold_;
+    if (data == nullptr || data->got_g_free == kFreeGold) {
+        return;
     }
-    if (data->got_g_free != kFreeGold) {
-        if (data->got_g_free < kFreeGold) {
-            const int gift = kFreeGold - data->got_g_free;
-            data->cur_g += gift;
-            platform::LogWarning("Adding free gold: " + std::to_string(gift));
-        }
-        data->got_g_free = kFreeGold;
+    if (data->got_g_free < kFreeGold) {
+        const int gift = kFreeGold - data->got_g_free;
+        data->cur_g += gift;
+        platform::LogWarning("Adding free gold: " + std::to_string(gift));
     }
-    gold_ = data->cur_g;
-    return gold_;
+    data->got_g_free = kFreeGold;
+}
+
+// The gold label arrives with the interface shell; until then only the copy is refreshed.
+int Base::GetGold() {
+    CheckfreeGold();
+    if (const GameSaveData::AllData* data = Profile()) {
+        gold = data->cur_g;
+    }
+    return gold;
 }
 
 bool Base::ReadPremiumRocket() {
     const GameSaveData::AllData* data = Profile();
-    premium_rocket_ = data != nullptr && data->prem_rocket > 0;
-    return premium_rocket_;
+    premiumRocket = data != nullptr && data->prem_rocket > 0;
+    return premiumRocket;
 }
 
+// The "boost_added" info window arrives with the interface shell; the boost itself is complete.
 void Base::AddBoostTime(int hours, int minutes, int id) {
     GameSaveData::AllData* data = Profile();
     if (data == nullptr) {
         return;
     }
-    const bool running = data->boost.has_value();
+    const bool running = GetBoostEndTime();
     if (!running) {
-        data->boost.emplace();
+        data->boost.emplace();  // kind 1
     }
-    GameSaveData::Boost& record = *data->boost;
-    const DateTime from = running ? record.end.Time() : TimeClient::GetCurrentTime();
+    const DateTime from = running ? boostEndTime : TimeClient::GetCurrentTime();
     DateTime end{};  // neither hours nor minutes: the boost is over at the next check
     if (hours > 0) {
         end = from + TimeSpan::FromHours(hours);
     } else if (minutes > 0) {
         end = from + TimeSpan::FromMinutes(minutes);
     }
+    GameSaveData::Boost& record = *data->boost;
     record.id = std::max(record.id, id);
+    boostEndTime = end;
     record.end.SetTime(end);
     Player::TimeTillSaveMinus(100);
 }
 
+bool Base::GetBoostEndTime() {
+    const GameSaveData::AllData* data = Profile();
+    if (data == nullptr || !data->boost.has_value()) {
+        return false;
+    }
+    boostEndTime = data->boost->end.Time();
+    saved_boost_id = data->boost->id;
+    return true;
+}
+
+// The boost marker and timer arrive with the interface shell; the multiplier is complete.
 void Base::CheckBoost() {
-    GameSaveData::AllData* data = Profile();
-    if (data != nullptr && data->boost.has_value()) {
-        saved_boost_id = data->boost->id;
-        if (data->boost->end.Time() > TimeClient::GetCurrentTime()) {
+    if (GetBoostEndTime()) {
+        if (boostEndTime > TimeClient::GetCurrentTime()) {
             boost = saved_boost_id;
             return;
         }
         platform::LogInfo("Boost expired...");
-        data->boost.reset();
-        platform::LogInfo("Boost REMOVED");
+        RemoveBoost();
+        return;
     }
     boost = 1;
     saved_boost_id = 1;
 }
 
+void Base::RemoveBoost() {
+    if (GameSaveData::AllData* data = Profile()) {
+        data->boost.reset();
+    }
+    boost = 1;
+    saved_boost_id = 1;
+    platform::LogInfo("Boost REMOVED");
+}
+
+// Checked at most once per second of game time. The storage panel follows with the economy's interface.
 void Base::CheckExtender() {
     const double now = platform::Current().clock->Time();
     if (now < check_extender_next_time) {
         return;
     }
     check_extender_next_time = now + 1.0;
-    GameSaveData::AllData* data = Profile();
+    const GameSaveData::AllData* data = Profile();
     if (data == nullptr || !data->extender.has_value()) {
-        extender_ = false;
+        extender = false;
         return;
     }
-    if (data->extender->permanent > 0 || data->extender->end.Time() > TimeClient::GetCurrentTime()) {
-        extender_ = true;
+    extenderEndTime = data->extender->end.Time();
+    if (data->extender->permanent > 0 || extenderEndTime > TimeClient::GetCurrentTime()) {
+        extender = true;
         return;
     }
     platform::LogInfo("Extender expired...");
-    extender_ = false;
-    data->extender.reset();
+    RemoveExtender();
+}
+
+void Base::RemoveExtender() {
+    extender = false;
+    if (GameSaveData::AllData* data = Profile()) {
+        data->extender.reset();
+    }
     platform::LogInfo("Extender REMOVED");
 }
 

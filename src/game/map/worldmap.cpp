@@ -12,6 +12,12 @@ void Worldmap::Awake() {
     map_view_ = GetNode().Find("MapView");
 }
 
+void Worldmap::Show() {
+    if (map_view_ != nullptr) {
+        map_view_->SetActive(true);
+    }
+}
+
 PlanetBase* Worldmap::GetBaseByID(int /*id*/) const {
     return nullptr;
 }

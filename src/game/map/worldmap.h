@@ -24,6 +24,8 @@ class Worldmap : public platform::ComponentOf<Worldmap> {
     PlanetBase* GetBaseByID(int id) const;
     // Placeholder: nothing to reload until map objects exist.
     void ReloadAllBases() {}
+    // Placeholder until the map interface exists: shows the map view (camera and map objects).
+    void Show();
     // The map view is shown (rather than a planet view).
     bool IsActive() const { return map_view_ != nullptr && map_view_->ActiveInHierarchy(); }
     // Placeholders for the world events and the once-per-second unit generation of every map object.

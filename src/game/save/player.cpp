@@ -31,7 +31,14 @@ namespace {
 
 template <class T>
 std::string DescribeArray(const std::optional<std::vector<T>>& values) {
-    return values ? "[" + std::to_string(values->size()) + "]" : "none";
+    if (!values) {
+        return "none";
+    }
+    // Built by appending: "[" + std::to_string(...) trips a false -Wrestrict in GCC 12 at -O3.
+    std::string text = "[";
+    text += std::to_string(values->size());
+    text += ']';
+    return text;
 }
 
 }  // namespace

@@ -24,12 +24,19 @@ constexpr int kElementKinds = 4;
 void Base::LoadDefaultProfile() {
     Player::LoadCurrentData();
     bool changed = false;
+    platform::PreferenceStore& prefs = *platform::Current().prefs;
+    if (Player::current_data == nullptr && prefs.HasKey("p0Unlock") &&
+        prefs.GetInt("new_data_format", 0) != 1) {
+        // A new profile saved over the old keys would make their conversion impossible later: keep them.
+        platform::LogError("Base: an old-format profile is stored and this build cannot convert it yet");
+        return;
+    }
     if (Player::current_data == nullptr) {
         platform::LogInfo("Base:  First launch! Creating initial data...");
         std::unique_ptr<GameSaveData::AllData> data = InitialObjectsData();
         data->valid = 1;
         Player::SetGameData(std::move(data));
-        platform::Current().prefs->SetInt("curPlanetId", 0);
+        prefs.SetInt("curPlanetId", 0);
         changed = true;
     }
     if (changed) {

@@ -22,10 +22,16 @@ TEST(StartSequence, FirstLaunchCreatesTheProfileRestartsOnceAndStarts) {
     game.http.SetFallback(ServerTime());
     ASSERT_TRUE(game.BootUntilStarted());
 
-    for (const char* line : {"Base: Waiting for time server...", "TimeClient: Connecting...",
-                             "Base:  First launch! Creating initial data...", "Base: Waiting for player...",
-                             "LoadMainPlanets start...", "LoadMainPlanets end.", "ADS: ADS DISABLED"}) {
-        EXPECT_GE(game.CountLog(line), 1) << line;
+    // The first run ends at the restart; only the second run gets past the profile.
+    for (const auto& [line, count] :
+         std::vector<std::pair<const char*, int>>{{"Base: Waiting for time server...", 2},
+                                                  {"Base:  First launch! Creating initial data...", 1},
+                                                  {"Base: Waiting for player...", 1},
+                                                  {"LoadMainPlanets start...", 1},
+                                                  {"LoadMainPlanets end.", 1},
+                                                  {"Adding free gold: 90", 1},
+                                                  {"ADS: ADS DISABLED", 0}}) {
+        EXPECT_EQ(game.CountLog(line), count) << line;
     }
     EXPECT_EQ(game.CountLog("TimeClient: Time=2026-12-23T01:38:30.0000000Z"), 2);  // once per run
     EXPECT_EQ(game.CountLog("RESTARTING!"), 1);
@@ -147,6 +153,26 @@ TEST(KillProfile, WipesTheStoreOnItsFirstFrame) {
     EXPECT_FALSE(game.prefs->HasKey("savesClear"));
     EXPECT_FALSE(game.prefs->HasKey("default_user_id"));
     EXPECT_EQ(game.CountLog("All deleted"), 1);
+}
+
+}  // namespace
+}  // namespace starhold
+
+namespace starhold {
+namespace {
+
+TEST(StartSequence, AnOldFormatInstallationIsNeitherOverwrittenNorStarted) {
+    testing_support::GameHarness game;
+    game.prefs->SetInt("p0Unlock", 1);
+    game.prefs->SetString("p0Score", "123456");
+    game.http.SetFallback(testing_support::FakeReply::Text(testing_support::kServerTime));
+    game.Boot();
+    game.RunFrames(600);
+    EXPECT_FALSE(game.Started());
+    EXPECT_EQ(game.CountLog("Base: an old-format profile is stored and this build cannot convert it yet"), 1);
+    EXPECT_FALSE(game.prefs->HasKey("default_user_id"));
+    EXPECT_EQ(game.prefs->GetString("p0Score"), "123456");
+    EXPECT_EQ(game.LoadingLine(), "profile_unreadable");
 }
 
 }  // namespace
