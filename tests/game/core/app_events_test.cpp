@@ -3,6 +3,7 @@
 
 #include "game/core/base.h"
 #include "game/save/player.h"
+#include "game/services/my_play_services.h"
 #include "support/game_harness.h"
 
 namespace starhold {
@@ -56,6 +57,14 @@ TEST_F(AppEvents, PauseWithTheShopOpenSavesButDoesNotRestart) {
     EXPECT_EQ(game.CountLog("CheckAndRestart: need_restart..."), 0);
 }
 
+TEST_F(AppEvents, PauseWithTheNetworkOverlayShownDoesNotRestart) {
+    platform::Node* overlay = game.engine.Scenes().FindByName("NetworkOverlay");
+    ASSERT_NE(overlay, nullptr);
+    overlay->SetActive(true);
+    Deliver(platform::AppEvent::Pause);
+    EXPECT_FALSE(Base::script->need_restart);
+}
+
 TEST_F(AppEvents, PauseWhenTheProfileCannotBeSavedDoesNotRestart) {
     // A profile replaced in memory is unsaved; an invalid one cannot be written, so it stays unsaved.
     auto broken = std::make_unique<GameSaveData::AllData>(*Player::GameData());
@@ -86,6 +95,20 @@ TEST_F(AppEvents, SaveRequestReachesTheDiskOnTheNextFrame) {
     EXPECT_EQ(game.CountLog("AUTOSAVING..."), autosaves + 1);
     game.RunFrames(20);
     EXPECT_EQ(game.CountLog("AUTOSAVING..."), autosaves + 2);
+}
+
+TEST_F(AppEvents, ABurstOfDelayedSaveRequestsSavesOnceAfterTheLast) {
+    const int autosaves = game.CountLog("AUTOSAVING...");
+    for (int i = 0; i < 3; ++i) {
+        MyPlayServices::Instance->PrepareDelayedSave(2.0);
+        game.RunFrames(30);
+    }
+    game.RunFrames(60);  // 1.5 s after the last request: still waiting
+    EXPECT_EQ(game.CountLog("AUTOSAVING..."), autosaves);
+    game.RunFrames(40);
+    EXPECT_EQ(game.CountLog("AUTOSAVING..."), autosaves + 1);
+    game.RunFrames(300);
+    EXPECT_EQ(game.CountLog("AUTOSAVING..."), autosaves + 1);
 }
 
 TEST(AppEventsBeforeStart, FocusLossBeforeTheGameStartedDoesNotSave) {
