@@ -89,5 +89,11 @@ int main(int argc, char** argv) {
         }
         headless.script = std::move(script);
     }
-    return engine::RunHeadless(runner, headless);
+    const int status = engine::RunHeadless(runner, headless);
+    // The end of a run closes the game as the system would: the quit event saves the profile.
+    if (!engine.QuitDelivered()) {
+        engine.QueueAppEvent(platform::AppEvent::Quit);
+        engine.DeliverAppEvents();
+    }
+    return status;
 }

@@ -90,6 +90,9 @@ TEST_F(HeadlessGame, FirstAndSecondStartAgainstTheServer) {
     EXPECT_EQ(Count(second, "[error] TimeClient: error"), 0);  // the plain address is tried first now
     EXPECT_TRUE(Has(second, "[info] Loaded data. Last used game VERSION = "));
     EXPECT_EQ(Count(second, "[info] LoadMainPlanets end."), 1);
+    // The end of the first run saved the starting gold it granted.
+    EXPECT_EQ(Count(first, "[warning] Adding free gold: 90"), 1);
+    EXPECT_EQ(Count(second, "[warning] Adding free gold: 90"), 0);
 }
 
 TEST_F(HeadlessGame, KeepsRetryingUntilTheServerComesUpAndSavesOnStop) {
