@@ -1,9 +1,11 @@
 // The game executable: builds the engine host and its backends, installs the game and runs it.
 #include <atomic>
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <iostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/app_options.h"
@@ -37,10 +39,11 @@ int main(int argc, char** argv) {
         std::cout << app::AppUsage();
         return 0;
     }
-    if (!options.headless) {
-        // The windowed front-end is not built yet: the game runs on the headless host and tells so.
-        std::cerr << "starhold: no window front-end in this build; running headless (log below)\n";
-        options.headless = true;
+    // Without a window front-end in this build, a normal start runs the game in real time with its log
+    // on the terminal; --headless runs it as fast as it goes on the virtual clock.
+    const bool real_time = !options.headless;
+    if (real_time) {
+        std::cerr << "starhold: no window front-end in this build; the game runs in the terminal (Ctrl+C quits)\n";
         options.verbose = true;
     }
     if (options.assets_dir.empty()) {
@@ -48,7 +51,7 @@ int main(int argc, char** argv) {
     }
 
     engine::EngineOptions engine_options;
-    engine_options.headless = options.headless;
+    engine_options.headless = !real_time;
     engine_options.echo_log = options.verbose;
     if (options.seed != 0) {
         engine_options.seed = options.seed;
@@ -67,9 +70,14 @@ int main(int argc, char** argv) {
     // A stop signal becomes a quit event, so the game saves as it does when the system closes it.
     std::signal(SIGINT, OnStopSignal);
     std::signal(SIGTERM, OnStopSignal);
-    engine.SetDrawHook([&engine] {
+    auto next_frame = std::chrono::steady_clock::now();
+    engine.SetDrawHook([&engine, &next_frame, real_time] {
         if (g_stop_requested.exchange(false)) {
             engine.QueueAppEvent(platform::AppEvent::Quit);
+        }
+        if (real_time) {  // 60 frames a second, as a display would pace them
+            next_frame += std::chrono::microseconds(16667);
+            std::this_thread::sleep_until(next_frame);
         }
     });
 
