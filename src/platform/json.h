@@ -22,7 +22,8 @@ class JsonWriter {
     virtual void Int64(int64_t value) = 0;
     // Written in the shortest form that reads back to the same float; NaN and infinities are written as 0.
     virtual void Float(float value) = 0;
-    // Written in the shortest form that reads back to the same double; NaN and infinities are written as 0.
+    // Written in the shortest form from which a correctly rounding reader gets the same double; NaN and
+    // infinities are written as 0.
     virtual void Double(double value) = 0;
     // The text is UTF-8; malformed UTF-8 sequences are written as U+FFFD.
     virtual void String(std::string_view value) = 0;
@@ -55,8 +56,10 @@ class JsonValue {
     }
     bool Exists() const { return node_ != nullptr; }
 
-    int64_t AsInt64() const;            // Integer values only
-    double AsDouble() const;            // Integer and Number values
+    int64_t AsInt64() const;  // Integer values only
+    // Integer and Number values. Floats written by JsonWriter::Float read back exactly (as a float); doubles
+    // with more than 15 significant digits may differ in their last bits, depending on the backend.
+    double AsDouble() const;
     bool AsBool() const;                // Bool values only
     std::string_view AsString() const;  // may hold NUL characters written as \u0000
 

@@ -11,8 +11,8 @@ namespace engine {
 class RapidJsonCodec final : public platform::JsonCodec {
   public:
     std::unique_ptr<platform::JsonWriter> NewWriter() override;
-    // Rejects anything but one complete value (trailing text, NaN, comments); nesting depth is not
-    // limited by the call stack.
+    // Rejects anything but one complete value (trailing text, NaN, comments) and nesting deeper than 256
+    // levels (the parser recurses per level).
     platform::JsonParseResult Parse(std::string_view text) override;
 };
 

@@ -103,19 +103,27 @@ TEST_F(JsonParseTest, MalformedTextsGiveAnErrorWithItsOffset) {
     EXPECT_EQ(Parse(R"({"a":})").error, "Invalid value. at offset 5");
 }
 
-TEST_F(JsonParseTest, DeepNestingNeitherCrashesNorFails) {
-    constexpr size_t kDepth = 200000;
-    const std::string deep = std::string(kDepth, '[') + std::string(kDepth, ']');
-    const platform::JsonParseResult parsed = Parse(deep);
-    ASSERT_NE(parsed.document, nullptr) << parsed.error;
-    platform::JsonValue value = parsed.document->Root();
-    size_t depth = 0;
-    while (value.IsArray() && value.Size() == 1) {
+TEST_F(JsonParseTest, NestingIsLimitedSoADamagedTextCannotExhaustTheStack) {
+    const auto nested = [](size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+    const platform::JsonParseResult deepest = Parse(nested(256));
+    ASSERT_NE(deepest.document, nullptr) << deepest.error;
+    platform::JsonValue value = deepest.document->Root();
+    size_t depth = 1;
+    while (value.Size() == 1) {
         value = value.At(0);
         ++depth;
     }
-    EXPECT_EQ(depth, kDepth - 1);
-    EXPECT_EQ(Parse(std::string(kDepth, '[')).document, nullptr);
+    EXPECT_EQ(depth, 256U);
+
+    std::string objects;
+    for (int i = 0; i < 300000; ++i) {
+        objects += R"({"a":)";
+    }
+    for (const std::string& text : {nested(257), std::string(1000000, '['), objects}) {
+        const platform::JsonParseResult parsed = Parse(text);
+        EXPECT_EQ(parsed.document, nullptr);
+        EXPECT_EQ(parsed.error.rfind("nesting deeper than 256 levels at offset ", 0), 0U) << parsed.error;
+    }
 }
 
 }  // namespace

@@ -99,12 +99,22 @@ TEST_F(JsonWriterTest, FloatsReadBackToTheSameFloat) {
     EXPECT_NE(out_->TakeText(), "7.038531e-26");
 }
 
-TEST_F(JsonWriterTest, DoublesReadBackExactlyAndNonFiniteNumbersBecomeZero) {
-    const double cases[] = {0.1, 1.0 / 3.0, 1e300, -5e-324, 9007199254740993.0, 2.5};
-    for (const double value : cases) {
+TEST_F(JsonWriterTest, DoublesAreWrittenShortestAndNonFiniteNumbersBecomeZero) {
+    struct Case {
+        double value;
+        const char* text;
+    };
+    const Case cases[] = {{0.1, "0.1"},      {1.0 / 3.0, "0.3333333333333333"},
+                          {1e300, "1e+300"}, {-5e-324, "-5e-324"},
+                          {2.5, "2.5"},      {1234567.125, "1234567.125"}};
+    for (const Case& c : cases) {
+        out_->Double(c.value);
+        EXPECT_EQ(out_->TakeText(), c.text);
+    }
+    // Decimals of up to 15 significant digits read back exactly.
+    for (const double value : {0.1, 2.5, 1234567.125, -98.765, 1e22}) {
         out_->Double(value);
-        const std::string text = out_->TakeText();
-        EXPECT_EQ(Reread(codec_, text), value) << text;
+        EXPECT_EQ(Reread(codec_, out_->TakeText()), value) << value;
     }
     out_->StartArray();
     out_->Float(std::numeric_limits<float>::quiet_NaN());
