@@ -40,11 +40,14 @@ void SqliteStatement::BindDouble(int index, double value) {
 }
 
 void SqliteStatement::BindBytes(int index, std::string_view bytes) {
-    // SQLITE_TRANSIENT copies the bytes, so the caller's buffer may go away before Step.
+    if (bytes.data() == nullptr) {
+        bytes = std::string_view("", 0);  // a null pointer would bind SQL NULL instead of an empty text
+    }
+    // SQLITE_STATIC saves a copy of a 60 KB profile per save; the caller keeps the bytes alive.
     if (IsPlainUtf8(bytes)) {
-        sqlite3_bind_text64(stmt_, index, bytes.data(), bytes.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+        sqlite3_bind_text64(stmt_, index, bytes.data(), bytes.size(), SQLITE_STATIC, SQLITE_UTF8);
     } else {
-        sqlite3_bind_blob64(stmt_, index, bytes.data(), bytes.size(), SQLITE_TRANSIENT);
+        sqlite3_bind_blob64(stmt_, index, bytes.data(), bytes.size(), SQLITE_STATIC);
     }
 }
 

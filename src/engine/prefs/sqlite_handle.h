@@ -28,6 +28,7 @@ class SqliteStatement {
     void BindInt(int index, std::int64_t value);
     void BindDouble(int index, double value);
     // Text when the bytes are UTF-8 without NUL, otherwise a blob, so any byte string keeps every byte.
+    // Not copied: the bytes must stay valid until the statement is reset (Run() resets).
     void BindBytes(int index, std::string_view bytes);
 
     // SQLITE_ROW, SQLITE_DONE or an error code; an invalid statement gives its prepare code.
