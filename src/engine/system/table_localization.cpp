@@ -33,7 +33,8 @@ bool TableLocalization::LoadTable(const std::string& code, Table& table) const {
     std::stringstream text;
     text << in.rdbuf();
     rapidjson::Document document;
-    document.Parse(text.str().c_str());
+    const std::string bytes = text.str();
+    document.Parse(bytes.data(), bytes.size());
     if (document.HasParseError() || !document.IsObject()) {
         const std::string reason = document.HasParseError()
                                        ? rapidjson::GetParseError_En(document.GetParseError())
@@ -52,17 +53,28 @@ bool TableLocalization::LoadTable(const std::string& code, Table& table) const {
 }
 
 std::string TableLocalization::Get(std::string_view key) const {
-    const std::string wanted(key);
-    if (auto it = current_.find(wanted); it != current_.end()) {
+    if (auto it = current_.find(key); it != current_.end()) {
         return it->second;
     }
-    if (auto it = fallback_.find(wanted); it != fallback_.end()) {
+    if (auto it = fallback_.find(key); it != fallback_.end()) {
         return it->second;
     }
-    return wanted;
+    return std::string(key);
+}
+
+bool TableLocalization::IsLanguageCode(std::string_view code) {
+    auto lower = [](char c) { return c >= 'a' && c <= 'z'; };
+    auto upper = [](char c) { return c >= 'A' && c <= 'Z'; };
+    return code.size() == 5 && lower(code[0]) && lower(code[1]) && code[2] == '-' && upper(code[3]) &&
+           upper(code[4]);
 }
 
 bool TableLocalization::SetLanguage(std::string_view code) {
+    // The code becomes part of a file name, so nothing but the code form may reach the file system.
+    if (!IsLanguageCode(code)) {
+        platform::LogError("Localization: '" + std::string(code.substr(0, 40)) + "' is not a language code");
+        return false;
+    }
     const std::string wanted(code);
     if (wanted == kFallbackLanguage) {
         current_.clear();

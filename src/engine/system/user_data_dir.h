@@ -6,7 +6,8 @@
 
 namespace engine {
 
-// $XDG_DATA_HOME/<app>, or ~/.local/share/<app>; empty when neither variable is usable.
+// $XDG_DATA_HOME/<app>, or <home>/.local/share/<app> with home from $HOME or else the user database;
+// empty when none of them gives an absolute folder.
 std::filesystem::path UserDataDir(std::string_view app_name);
 
 }  // namespace engine

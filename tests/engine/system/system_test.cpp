@@ -1,6 +1,9 @@
 // System backends: the data folder rules, the URL whitelist and the localisation tables with fallback.
 #include <gtest/gtest.h>
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -44,8 +47,16 @@ TEST(UserDataDir, FollowsTheBaseDirectoryRules) {
         EXPECT_EQ(UserDataDir("starhold"), std::filesystem::path("/home/player/.local/share/starhold"));
     }
     {
+        // Without HOME the user database still names the home folder.
         ScopedEnv data("XDG_DATA_HOME", nullptr);
         ScopedEnv home("HOME", nullptr);
+        const passwd* user = getpwuid(getuid());
+        ASSERT_NE(user, nullptr);
+        EXPECT_EQ(UserDataDir("starhold"), std::filesystem::path(user->pw_dir) / ".local/share/starhold");
+    }
+    {
+        ScopedEnv data("XDG_DATA_HOME", nullptr);
+        ScopedEnv home("HOME", "relative/home");
         EXPECT_TRUE(UserDataDir("starhold").empty());
     }
 }
@@ -55,8 +66,10 @@ TEST(UrlOpener, OnlyWebAndStoreAddressesPass) {
                              "itms-apps://apps.example.com/app/id1"}) {
         EXPECT_TRUE(IsOpenableUrl(good)) << good;
     }
-    for (const char* bad : {"", "file:///etc/passwd", "javascript:alert(1)", "https://x.com/a b",
-                            "https://x.com/\n--help", "-https://x.com", "ftp://x.com"}) {
+    const std::string too_long = "https://example.com/" + std::string(engine::kMaxUrlBytes, 'a');
+    for (const char* bad :
+         {"", "file:///etc/passwd", "javascript:alert(1)", "https://x.com/a b", "https://x.com/\n--help",
+          "-https://x.com", "ftp://x.com", "https://", too_long.c_str()}) {
         EXPECT_FALSE(IsOpenableUrl(bad)) << bad;
     }
     MemoryLog log;
@@ -112,6 +125,17 @@ TEST_F(Localization, AMalformedOrMissingTableKeepsTheLanguageInForce) {
     EXPECT_EQ(loc.Get("_loading_"), "Loading...");
     EXPECT_TRUE(log_.Contains("Localization: malformed table"));
     EXPECT_TRUE(log_.Contains("Localization: no table for 'pl-PL'"));
+}
+
+TEST_F(Localization, OnlyLanguageCodesNameTables) {
+    Write("outside", R"({"_loading_": "escaped"})");  // what "../outside" would reach from tables/
+    TableLocalization loc(dir_ / "tables");
+    for (const char* bad : {"../outside", "en-en", "EN-EN", "en_EN", "en-ENG", "", "ru-RU/../en-EN"}) {
+        EXPECT_FALSE(loc.SetLanguage(bad)) << bad;
+    }
+    EXPECT_EQ(loc.CurrentLanguage(), "en-EN");
+    EXPECT_TRUE(log_.Contains("Localization: '../outside' is not a language code"));
+    EXPECT_TRUE(TableLocalization::IsLanguageCode("pt-PT"));
 }
 
 TEST(SystemLanguage, NamesTheLocalesLanguage) {
