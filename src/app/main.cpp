@@ -43,7 +43,8 @@ int main(int argc, char** argv) {
     // on the terminal; --headless runs it as fast as it goes on the virtual clock.
     const bool real_time = !options.headless;
     if (real_time) {
-        std::cerr << "starhold: no window front-end in this build; the game runs in the terminal (Ctrl+C quits)\n";
+        std::cerr
+            << "starhold: no window front-end in this build; the game runs in the terminal (Ctrl+C quits)\n";
         options.verbose = true;
     }
     if (options.assets_dir.empty()) {
