@@ -66,6 +66,7 @@ int main(int argc, char** argv) {
     starhold::GameSettings settings;
     settings.services_url = options.services_url;
     settings.secure_services_url = options.secure_url;
+    settings.version = STARHOLD_VERSION;
     starhold::InstallGame(settings);
 
     // A stop signal becomes a quit event, so the game saves as it does when the system closes it.
