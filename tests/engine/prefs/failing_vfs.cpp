@@ -15,6 +15,7 @@ std::atomic<bool> g_disk_full{false};
 std::atomic<int> g_syncs{0};
 sqlite3_vfs* g_real = nullptr;
 sqlite3_vfs g_vfs{};
+sqlite3_vfs g_vfs_without_shm{};
 
 // Our file header comes first; the real VFS's file lives right behind it in the same allocation.
 struct ShimFile {
@@ -108,13 +109,42 @@ const sqlite3_io_methods kMethods = {3,
                                      Fetch,
                                      Unfetch};
 
-int Open(sqlite3_vfs* /*vfs*/, sqlite3_filename name, sqlite3_file* file, int flags, int* out_flags) {
+// Version 1 methods have no shared memory, like file systems that cannot hold WAL's index.
+const sqlite3_io_methods kMethodsWithoutShm = {1,
+                                               Close,
+                                               Read,
+                                               Write,
+                                               Truncate,
+                                               Sync,
+                                               FileSize,
+                                               Lock,
+                                               Unlock,
+                                               CheckReservedLock,
+                                               FileControl,
+                                               SectorSize,
+                                               DeviceCharacteristics,
+                                               nullptr,
+                                               nullptr,
+                                               nullptr,
+                                               nullptr,
+                                               nullptr,
+                                               nullptr};
+
+int OpenWith(const sqlite3_io_methods* methods, sqlite3_filename name, sqlite3_file* file, int flags,
+             int* out_flags) {
     auto* shim = reinterpret_cast<ShimFile*>(file);
     shim->real = reinterpret_cast<sqlite3_file*>(shim + 1);
     const int code = g_real->xOpen(g_real, name, shim->real, flags, out_flags);
     // SQLite calls xClose only when pMethods is set, so leave it null when the real open failed.
-    shim->base.pMethods = (code == SQLITE_OK && shim->real->pMethods != nullptr) ? &kMethods : nullptr;
+    shim->base.pMethods = (code == SQLITE_OK && shim->real->pMethods != nullptr) ? methods : nullptr;
     return code;
+}
+int Open(sqlite3_vfs* /*vfs*/, sqlite3_filename name, sqlite3_file* file, int flags, int* out_flags) {
+    return OpenWith(&kMethods, name, file, flags, out_flags);
+}
+int OpenWithoutShm(sqlite3_vfs* /*vfs*/, sqlite3_filename name, sqlite3_file* file, int flags,
+                   int* out_flags) {
+    return OpenWith(&kMethodsWithoutShm, name, file, flags, out_flags);
 }
 int Delete(sqlite3_vfs* /*vfs*/, const char* name, int sync_dir) {
     return g_real->xDelete(g_real, name, sync_dir);
@@ -161,8 +191,17 @@ const char* FailingVfsName() {
         g_vfs.xGetLastError = GetLastError;
         g_vfs.xCurrentTimeInt64 = CurrentTimeInt64;
         sqlite3_vfs_register(&g_vfs, 0);
+        g_vfs_without_shm = g_vfs;
+        g_vfs_without_shm.zName = "starhold-no-shm";
+        g_vfs_without_shm.xOpen = OpenWithoutShm;
+        sqlite3_vfs_register(&g_vfs_without_shm, 0);
     });
     return g_vfs.zName;
+}
+
+const char* NoSharedMemoryVfsName() {
+    FailingVfsName();
+    return g_vfs_without_shm.zName;
 }
 
 void SetDiskFull(bool full) {

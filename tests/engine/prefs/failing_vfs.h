@@ -5,6 +5,8 @@ namespace test_support {
 
 // Name of the VFS (registered on first use, not as the default).
 const char* FailingVfsName();
+// A VFS whose files offer no shared memory, so SQLite cannot run them in WAL mode.
+const char* NoSharedMemoryVfsName();
 // While on, every write returns SQLITE_FULL and every sync SQLITE_IOERR_FSYNC.
 void SetDiskFull(bool full);
 // Number of syncs that reached the real file system (to count fsyncs per flush).

@@ -96,6 +96,24 @@ TEST_F(SqliteStoreTest, OpensInWalModeAndEachFlushIsOneSync) {
     EXPECT_TRUE(log_.Lines().empty());
 }
 
+TEST_F(SqliteStoreTest, RefusedWalModeIsLoggedAndFlushesStayDurable) {
+    engine::SqliteStoreOptions options;
+    options.vfs = test_support::NoSharedMemoryVfsName();
+    {
+        SqlitePreferenceStore store(File(), options);
+        EXPECT_TRUE(store.IsPersistent());
+        store.SetString("profile", ProfileText(60000, 3));
+        const int syncs_before = test_support::SyncCount();
+        EXPECT_TRUE(store.Flush());
+        // The rollback journal with FULL syncs the journal and the file: a flush is still durable.
+        EXPECT_GE(test_support::SyncCount() - syncs_before, 2);
+    }
+    EXPECT_TRUE(LoggedError("refused WAL mode (it runs in 'delete' mode)"));
+    SqlitePreferenceStore reopened(File(), options);
+    EXPECT_EQ(reopened.GetString("profile"), ProfileText(60000, 3));
+    EXPECT_TRUE(reopened.MovedAsidePath().empty());
+}
+
 TEST_F(SqliteStoreTest, ProcessDeathKeepsFlushedValuesAndLosesOnlyUnflushedOnes) {
     const pid_t child = fork();
     ASSERT_GE(child, 0);
