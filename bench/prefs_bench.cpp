@@ -11,6 +11,7 @@
 #include <vector>
 
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
 #include "engine/prefs/sqlite_preference_store.h"
 
@@ -164,6 +165,42 @@ BENCHMARK(BM_ProfileSaveVsPlainFsync)
     ->Args({kInCommit, kLogBytes, 5})
     ->Iterations(kRounds)
     ->Unit(benchmark::kMicrosecond);
+
+// What a checkpoint of a full 4 MiB log costs: the delay SQLite's automatic checkpoint adds to the one
+// save that crosses the size, and that the background helper takes off the main thread.
+void BM_CheckpointOfFullLog(benchmark::State& state) {
+    const auto profiles = Profiles();
+    BenchDir dir;
+    const auto file = engine::SqlitePreferenceStore::FileIn(dir.Path());
+    engine::SqliteStoreOptions options;
+    options.checkpoint_wal_bytes = 0;  // only this benchmark checkpoints
+    engine::SqlitePreferenceStore store(file, options);
+    sqlite3* checkpointer = nullptr;
+    sqlite3_open(file.c_str(), &checkpointer);
+    sqlite3_exec(checkpointer, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+    int round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        while (store.WalBytes() < 4 * 1024 * 1024) {
+            store.SetString("default_user_id", profiles[static_cast<size_t>(round++) % profiles.size()]);
+            store.Flush();
+        }
+        state.ResumeTiming();
+        int log_frames = 0;
+        int copied_frames = 0;
+        sqlite3_wal_checkpoint_v2(checkpointer, nullptr, SQLITE_CHECKPOINT_PASSIVE, &log_frames,
+                                  &copied_frames);
+        state.PauseTiming();
+        if (log_frames != copied_frames) {
+            state.SkipWithError("checkpoint incomplete");
+        }
+        store.SetString("default_user_id", profiles[static_cast<size_t>(round++) % profiles.size()]);
+        store.Flush();  // restarts the log from the beginning
+        state.ResumeTiming();
+    }
+    sqlite3_close(checkpointer);
+}
+BENCHMARK(BM_CheckpointOfFullLog)->Iterations(30)->Unit(benchmark::kMicrosecond);
 
 // Opening a store that holds a 60 KB profile (start-up cost: open, checks and loading the cache).
 void BM_OpenStoreWithProfile(benchmark::State& state) {

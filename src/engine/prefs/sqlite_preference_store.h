@@ -17,6 +17,10 @@ namespace engine {
 class WalCheckpointer;
 
 // Who copies the write-ahead log back into the database file once it reaches checkpoint_wal_bytes.
+// A checkpoint of a full 4 MiB log costs about 0.7 ms on the development machine's disk (two syncs and
+// the copy; several ms on phone flash), and SQLite's automatic one lands inside the one save in ~40
+// that crosses the size. Checkpoints also matter for the median: only a checkpointed log restarts from
+// its beginning, and commits that overwrite the log sync faster than commits that grow the file.
 enum class CheckpointMode {
     // A helper thread with its own connection runs a PASSIVE checkpoint after the commit that crossed
     // the size, so Flush never pays for it; should saves come so fast that the helper never finishes,
