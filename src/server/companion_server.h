@@ -19,7 +19,7 @@ namespace server {
 
 // Limits that keep one slow or hostile client from holding the server. Header and request-line limits are
 // the library's own (8 KB each in the packaged build).
-inline constexpr size_t kPayloadMaxBytes = 64 * 1024;  // request bodies; no route needs one
+inline constexpr size_t kPayloadMaxBytes = size_t{64} * 1024;  // request bodies; no route needs one
 inline constexpr std::chrono::seconds kReadTimeout{5};
 inline constexpr std::chrono::seconds kWriteTimeout{5};
 // An idle kept-alive connection is closed after this; it also bounds how long a stop waits for one.

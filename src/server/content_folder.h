@@ -10,7 +10,7 @@
 namespace server {
 
 // Content files are a few kilobytes; anything bigger is refused rather than read into memory.
-inline constexpr size_t kMaxContentFileBytes = 4 * 1024 * 1024;
+inline constexpr size_t kMaxContentFileBytes = size_t{4} * 1024 * 1024;
 
 class ContentFolder {
   public:

@@ -68,8 +68,7 @@ void InstallRoutes(httplib::Server& http, const RouteSettings& settings) {
             return;
         }
         res.set_header("Cache-Control", "no-cache");
-        const std::string type(ContentTypeFor(req.path));
-        res.set_content(std::move(*bytes), type.c_str());
+        res.set_content(*bytes, std::string(ContentTypeFor(req.path)));
     });
 
     // Other methods get 405. Without a body that is answered before routing (the library would refuse a

@@ -99,13 +99,19 @@ void FrameTaskScheduler::RunFrameTasks() {
         if (entry == nullptr || !IsFrameWait(entry->kind) || entry->executing) {
             continue;
         }
-        if (entry->filed_frame >= frame_) {
-            still_waiting.push_back(id);
-        } else if (OwnerGone(*entry)) {
-            Kill(id);
-        } else if (FrameWaitIsOver(id)) {
-            Resume(id);
-        } else if (Find(id) != nullptr) {
+        // A task filed this frame waits at least until the next one.
+        if (entry->filed_frame < frame_) {
+            if (OwnerGone(*entry)) {
+                Kill(id);
+                continue;
+            }
+            if (FrameWaitIsOver(id)) {
+                Resume(id);
+                continue;
+            }
+        }
+        // A waiting condition may have stopped its own task.
+        if (Find(id) != nullptr) {
             still_waiting.push_back(id);
         }
     }

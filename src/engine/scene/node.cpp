@@ -29,7 +29,7 @@ std::string Node::Path() const {
     }
     std::string path = name_;
     for (const Node* up = parent_; up != nullptr && up->parent_ != nullptr; up = up->parent_) {
-        path = up->name_ + "/" + path;
+        path.insert(0, 1, '/').insert(0, up->name_);
     }
     return path;
 }

@@ -264,7 +264,7 @@ void SceneManagerImpl::FlushDestroyed() {
                 under_queued = queued.count(up) > 0;
             }
             const bool seen =
-                std::any_of(tops.begin(), tops.end(), [node](const auto& t) { return t.first == node; });
+                std::any_of(tops.begin(), tops.end(), [top = node](const auto& t) { return t.first == top; });
             if (!under_queued && !seen) {
                 tops.emplace_back(node, alive);
             }

@@ -14,7 +14,7 @@
 
 namespace engine {
 
-TableLocalization::TableLocalization(std::filesystem::path tables_dir, std::string language)
+TableLocalization::TableLocalization(std::filesystem::path tables_dir, std::string_view language)
     : dir_(std::move(tables_dir)), language_(kFallbackLanguage) {
     LoadTable(kFallbackLanguage, fallback_);
     if (language != kFallbackLanguage) {
@@ -43,10 +43,11 @@ bool TableLocalization::LoadTable(const std::string& code, Table& table) const {
                            std::to_string(document.GetErrorOffset()));
         return false;
     }
-    for (auto it = document.MemberBegin(); it != document.MemberEnd(); ++it) {
-        if (it->value.IsString()) {
-            table.emplace(std::string(it->name.GetString(), it->name.GetStringLength()),
-                          std::string(it->value.GetString(), it->value.GetStringLength()));
+    // Read-only walk: the library's mutable member iterators compare ambiguously under C++20 rules.
+    for (const auto& member : std::as_const(document).GetObject()) {
+        if (member.value.IsString()) {
+            table.emplace(std::string(member.name.GetString(), member.name.GetStringLength()),
+                          std::string(member.value.GetString(), member.value.GetStringLength()));
         }
     }
     return true;

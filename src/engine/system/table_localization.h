@@ -16,7 +16,8 @@ class TableLocalization final : public platform::Localization {
     static constexpr const char* kFallbackLanguage = "en-EN";
 
     // Loads the fallback table and, when it differs, the table of `language`.
-    explicit TableLocalization(std::filesystem::path tables_dir, std::string language = kFallbackLanguage);
+    explicit TableLocalization(std::filesystem::path tables_dir,
+                               std::string_view language = kFallbackLanguage);
 
     std::string Get(std::string_view key) const override;
     std::string CurrentLanguage() const override { return language_; }

@@ -18,7 +18,7 @@ class Text;
 namespace starhold {
 
 namespace GameSaveData {
-class AllData;
+struct AllData;
 struct PlanetData;
 }  // namespace GameSaveData
 

@@ -60,7 +60,8 @@ struct DateTime {
     // An explicit offset is applied so the result is UTC; texts without a zone are taken as UTC.
     static std::optional<DateTime> Parse(std::string_view text);
 
-    constexpr auto operator<=>(const DateTime&) const = default;
+    // clang-tidy 14 takes the literal 0 inside the compiler's own comparison for a null pointer (llvm#53961).
+    constexpr auto operator<=>(const DateTime&) const = default;  // NOLINT(modernize-use-nullptr)
     constexpr DateTime operator+(TimeSpan span) const { return DateTime{file_time + span.ticks}; }
     constexpr DateTime operator-(TimeSpan span) const { return DateTime{file_time - span.ticks}; }
     constexpr TimeSpan operator-(DateTime other) const { return TimeSpan{file_time - other.file_time}; }
