@@ -13,7 +13,7 @@ namespace engine {
 class CurlRequest;
 
 struct CurlHttpConfig {
-    std::size_t max_body_bytes = 4 * 1024 * 1024;  // larger replies fail with an error
+    std::size_t max_body_bytes = std::size_t{4} * 1024 * 1024;  // larger replies fail with an error
     // Trusted certificates in PEM instead of the system bundle (tests with their own CA); verification
     // of peer and host name stays on either way.
     std::string ca_file;

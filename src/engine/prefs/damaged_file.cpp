@@ -19,7 +19,7 @@ std::filesystem::path WithSuffix(const std::filesystem::path& file, const char* 
 
 std::filesystem::path MoveDamagedDatabaseAside(const std::filesystem::path& file, std::string* error) {
     for (int n = 1; n <= kMaxCopies; ++n) {
-        const std::filesystem::path target(file.string() + ".damaged-" + std::to_string(n));
+        std::filesystem::path target(file.string() + ".damaged-" + std::to_string(n));
         bool taken = false;
         for (const char* suffix : kSuffixes) {
             std::error_code ignored;

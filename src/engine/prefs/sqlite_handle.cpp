@@ -41,7 +41,7 @@ void SqliteStatement::BindDouble(int index, double value) {
 
 void SqliteStatement::BindBytes(int index, std::string_view bytes) {
     if (bytes.data() == nullptr) {
-        bytes = std::string_view("", 0);  // a null pointer would bind SQL NULL instead of an empty text
+        bytes = std::string_view("");  // a null pointer would bind SQL NULL instead of an empty text
     }
     // SQLITE_STATIC saves a copy of a 60 KB profile per save; the caller keeps the bytes alive.
     if (IsPlainUtf8(bytes)) {
@@ -174,12 +174,11 @@ bool IsPlainUtf8(std::string_view bytes) {
         const auto lead = static_cast<unsigned char>(bytes[i]);
         size_t extra = 0;
         std::uint32_t code = 0;
-        if (lead == 0) {
-            return false;
-        } else if (lead < 0x80) {
+        if (lead != 0 && lead < 0x80) {
             ++i;
             continue;
-        } else if ((lead & 0xE0) == 0xC0) {
+        }
+        if ((lead & 0xE0) == 0xC0) {  // a zero byte, like any other bad lead, ends in the last branch
             extra = 1;
             code = lead & 0x1FU;
         } else if ((lead & 0xF0) == 0xE0) {

@@ -36,7 +36,8 @@ struct SqliteStoreOptions {
     std::string vfs;             // SQLite VFS name; empty for the default (tests inject a failing one)
     int busy_timeout_ms = 2000;  // how long a lock held by another process may stall a statement
     CheckpointMode checkpoint_mode = CheckpointMode::Background;
-    std::int64_t checkpoint_wal_bytes = 4 * 1024 * 1024;  // log size that triggers a checkpoint; 0 = never
+    std::int64_t checkpoint_wal_bytes =
+        std::int64_t{4} * 1024 * 1024;  // log size that triggers a checkpoint; 0 = never
     // Page size of a new file. A 60 KB profile takes 5 pages of 16 KiB against 16 of 4 KiB: fewer log
     // frames and writes per save (measured in prefs_bench). An existing file keeps its page size.
     int new_file_page_size = 16384;

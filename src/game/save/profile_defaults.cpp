@@ -60,7 +60,7 @@ std::unique_ptr<GameSaveData::AllData> Base::InitialObjectsData() {
         mother.s_update.SetTime(now);
         mother.up_start.SetTime(now);
         mother.sum_start.SetTime(now);
-        data->mothers->push_back(std::move(mother));
+        data->mothers->push_back(mother);
     }
     data->nebulas = InitialNebulas();
     data->civilizations.emplace();
