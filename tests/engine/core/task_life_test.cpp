@@ -140,6 +140,8 @@ TEST_F(TaskLife, SceneLoadEndsUnownedAndSceneOwnedTasksOnly) {
     EXPECT_TRUE(Tasks().IsRunning(persistent));
     Frames(2);
     EXPECT_EQ(steps[2], 5);
+    Tasks().Stop(persistent);  // its flag lives on this test's stack, which the engine outlives
+    EXPECT_TRUE(persistent_gone);
 }
 
 TEST_F(TaskLife, TasksStartedByTheNewSceneSurviveItsLoad) {
