@@ -105,9 +105,9 @@ void SceneManagerImpl::CollectLive(std::vector<Component*>& out) const {
     }
 }
 
-void SceneManagerImpl::RunStep(Step step) {
+void SceneManagerImpl::ForEachLive(const char* caller, const std::function<void(Component&)>& visit) {
     if (in_step_) {
-        platform::LogError("Scene step started from inside another step; ignored");
+        platform::LogError(std::string(caller) + " started from inside another scene step; ignored");
         return;
     }
     in_step_ = true;
@@ -115,9 +115,17 @@ void SceneManagerImpl::RunStep(Step step) {
     CollectLive(live);
     for (Component* component : live) {
         // An earlier component of this step may have disabled, deactivated or destroyed this one.
-        if (!component->IsLive() || component->GetNode().IsDestroyed()) {
-            continue;
+        if (component->IsLive() && !component->GetNode().IsDestroyed()) {
+            visit(*component);
         }
+    }
+    step_scratch_ = std::move(live);
+    in_step_ = false;
+}
+
+void SceneManagerImpl::RunStep(Step step) {
+    ForEachLive("Scene step", [step](Component& live) {
+        Component* component = &live;
         switch (step) {
             case Step::Start:
                 if (!component->IsStarted()) {
@@ -142,9 +150,7 @@ void SceneManagerImpl::RunStep(Step step) {
                 }
                 break;
         }
-    }
-    step_scratch_ = std::move(live);
-    in_step_ = false;
+    });
 }
 
 void SceneManagerImpl::RunFixedUpdate() {
@@ -164,17 +170,8 @@ void SceneManagerImpl::RunLateUpdate() {
 }
 
 void SceneManagerImpl::DeliverAppEvent(platform::AppEvent event) {
-    if (in_step_) {
-        platform::LogError("DeliverAppEvent called inside a scene step; ignored");
-        return;
-    }
-    in_step_ = true;
-    std::vector<Component*> live = std::move(step_scratch_);
-    CollectLive(live);
-    for (Component* component : live) {
-        if (!component->IsLive() || component->GetNode().IsDestroyed()) {
-            continue;
-        }
+    ForEachLive("DeliverAppEvent", [event](Component& live) {
+        Component* component = &live;
         switch (event) {
             case platform::AppEvent::Pause:
                 SceneInternals::Call(*component, "OnApplicationPause",
@@ -197,9 +194,7 @@ void SceneManagerImpl::DeliverAppEvent(platform::AppEvent event) {
                                      [component] { component->OnApplicationQuit(); });
                 break;
         }
-    }
-    step_scratch_ = std::move(live);
-    in_step_ = false;
+    });
 }
 
 void SceneManagerImpl::QueueDestroy(Node& node) {

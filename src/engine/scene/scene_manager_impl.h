@@ -72,6 +72,8 @@ class SceneManagerImpl final : public platform::SceneManager {
 
     void CollectLive(std::vector<platform::Component*>& out) const;
     void RunStep(Step step);
+    // Calls `visit` for each component live when the walk began and still live when its turn comes.
+    void ForEachLive(const char* caller, const std::function<void(platform::Component&)>& visit);
     // OnDisable/OnDestroy for the subtree (children first would break lookups: the node's own go first).
     void RunDestroyHooks(platform::Node& node);
     void RemoveNode(platform::Node& node);
