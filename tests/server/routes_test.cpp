@@ -7,6 +7,7 @@
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -290,10 +291,10 @@ TEST_F(ServerRoutesTest, LogsOneLinePerRequestWithoutQueries) {
     server_->Stop();  // lines are written after each reply; stopping waits for them
 
     std::lock_guard lock(log_->mutex);
-    ASSERT_EQ(log_->lines.size(), 3u);
-    EXPECT_EQ(log_->lines[0], "http GET /play.txt 200");
-    EXPECT_EQ(log_->lines[1], "http GET /missing.txt 404");
-    EXPECT_EQ(log_->lines[2], "http GET /evil%0D%0Aforged%20200 404");
+    // Each line is written by the worker that answered, after its reply, so the order is not fixed.
+    EXPECT_THAT(log_->lines,
+                testing::UnorderedElementsAre("http GET /play.txt 200", "http GET /missing.txt 404",
+                                              "http GET /evil%0D%0Aforged%20200 404"));
 }
 
 TEST_F(ServerRoutesTest, StopFinishesTheRequestInFlight) {
