@@ -21,21 +21,15 @@ void MemoryPreferenceStore::Put(std::string_view key, PrefValue value) {
 }
 
 int MemoryPreferenceStore::GetInt(std::string_view key, int default_value) {
-    const PrefValue* value = Find(key);
-    const int* number = value == nullptr ? nullptr : std::get_if<int>(value);
-    return number == nullptr ? default_value : *number;
+    return PrefValueOr<int>(Find(key), default_value);
 }
 
 float MemoryPreferenceStore::GetFloat(std::string_view key, float default_value) {
-    const PrefValue* value = Find(key);
-    const float* number = value == nullptr ? nullptr : std::get_if<float>(value);
-    return number == nullptr ? default_value : *number;
+    return PrefValueOr<float>(Find(key), default_value);
 }
 
 std::string MemoryPreferenceStore::GetString(std::string_view key, std::string_view default_value) {
-    const PrefValue* value = Find(key);
-    const std::string* text = value == nullptr ? nullptr : std::get_if<std::string>(value);
-    return text == nullptr ? std::string(default_value) : *text;
+    return PrefValueOr<std::string>(Find(key), default_value);
 }
 
 void MemoryPreferenceStore::SetInt(std::string_view key, int value) {

@@ -293,21 +293,15 @@ void SqlitePreferenceStore::Put(std::string_view key, PrefValue value) {
 }
 
 int SqlitePreferenceStore::GetInt(std::string_view key, int default_value) {
-    const PrefValue* value = Find(key);
-    const int* number = value == nullptr ? nullptr : std::get_if<int>(value);
-    return number == nullptr ? default_value : *number;
+    return PrefValueOr<int>(Find(key), default_value);
 }
 
 float SqlitePreferenceStore::GetFloat(std::string_view key, float default_value) {
-    const PrefValue* value = Find(key);
-    const float* number = value == nullptr ? nullptr : std::get_if<float>(value);
-    return number == nullptr ? default_value : *number;
+    return PrefValueOr<float>(Find(key), default_value);
 }
 
 std::string SqlitePreferenceStore::GetString(std::string_view key, std::string_view default_value) {
-    const PrefValue* value = Find(key);
-    const std::string* text = value == nullptr ? nullptr : std::get_if<std::string>(value);
-    return text == nullptr ? std::string(default_value) : *text;
+    return PrefValueOr<std::string>(Find(key), default_value);
 }
 
 void SqlitePreferenceStore::SetInt(std::string_view key, int value) {
