@@ -7,6 +7,7 @@
 #include "engine/json/rapidjson_codec.h"
 #include "engine/net/curl_http_client.h"
 #include "engine/prefs/sqlite_preference_store.h"
+#include "engine/system/asset_resources.h"
 #include "engine/system/table_localization.h"
 #include "engine/system/url_opener.h"
 #include "engine/system/user_data_dir.h"
@@ -26,6 +27,8 @@ bool InstallHostServices(engine::Engine& engine, const AppOptions& options, std:
     engine.SetHttp(engine.Own(std::make_unique<engine::CurlHttpClient>()));
     engine.SetLocalization(engine.Own(std::make_unique<engine::TableLocalization>(
         std::filesystem::path(options.assets_dir) / "localization")));
+    engine.SetResources(
+        engine.Own(std::make_unique<engine::AssetResources>(std::filesystem::path(options.assets_dir))));
     if (options.headless) {
         engine.SetUrlOpener(engine.Own(std::make_unique<engine::RecordingUrlOpener>()));
     } else {

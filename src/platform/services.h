@@ -16,6 +16,7 @@ class TaskScheduler;
 class Localization;
 class Input;
 class Audio;
+class Resources;
 class JsonCodec;
 
 // Pointers stay owned by the host; a missing service is null and callers must cope.
@@ -32,6 +33,7 @@ struct Services {
     Input* input = nullptr;
     Audio* audio = nullptr;
     JsonCodec* json = nullptr;
+    Resources* resources = nullptr;
 };
 
 // The services in force. Hosts install theirs at start; tests install fakes.

@@ -29,6 +29,7 @@ GameHarness::GameHarness(engine::MemoryPreferenceStore* shared_prefs)
     engine.SetPreferences(prefs);
     engine.SetHttp(&http);
     engine.SetJson(&json);
+    engine.SetResources(&resources);
 }
 
 GameHarness::~GameHarness() {

@@ -8,6 +8,7 @@
 #include "engine/core/engine.h"
 #include "engine/json/rapidjson_codec.h"
 #include "engine/prefs/memory_preference_store.h"
+#include "engine/system/asset_resources.h"
 #include "support/fake_http.h"
 
 namespace testing_support {
@@ -43,6 +44,7 @@ class GameHarness {
     engine::MemoryPreferenceStore own_prefs;
     engine::MemoryPreferenceStore* prefs;
     engine::RapidJsonCodec json;
+    engine::AssetResources resources{STARHOLD_ASSETS_DIR};
     engine::Engine engine;
 };
 

@@ -67,6 +67,11 @@ void Engine::SetAudio(platform::Audio* audio) {
     InstallServices();
 }
 
+void Engine::SetResources(platform::Resources* resources) {
+    services_.resources = resources;
+    InstallServices();
+}
+
 void Engine::SetJson(platform::JsonCodec* json) {
     services_.json = json;
     InstallServices();

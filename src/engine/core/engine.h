@@ -63,6 +63,7 @@ class Engine {
     void SetLocalization(platform::Localization* localization);
     void SetAudio(platform::Audio* audio);
     void SetJson(platform::JsonCodec* json);
+    void SetResources(platform::Resources* resources);
     // Keeps `object` alive until the engine goes (after the scenes and tasks); returns it for a setter.
     template <class T>
     T* Own(std::unique_ptr<T> object) {
