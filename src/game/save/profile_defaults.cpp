@@ -78,15 +78,6 @@ std::vector<GameSaveData::PlanetData> Base::InitialNebulas() {
     return {};
 }
 
-// Placeholder until the planet views exist: nothing to bind.
-void Base::LoadMainPlanets() {
-    platform::LogInfo("LoadMainPlanets start...");
-    platform::LogInfo("LoadMainPlanets end.");
-}
-
-// Placeholder until the civilizations exist.
-void Base::PrepareCivilizations() {}
-
 // Placeholder until achievements exist.
 void Base::CheckOneTimeAchievements() {}
 
