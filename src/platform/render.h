@@ -61,12 +61,12 @@ class Renderer {
 // An orthographic camera looking along its node's forward axis (-z of its rotation; +y is up).
 class Camera : public ComponentOf<Camera> {
   public:
-    enum class Clear { Color, DepthOnly, Nothing };
+    enum class Clear { SolidColor, DepthOnly, Nothing };
 
     float orthographic_size = 10.0F;  // half the visible height, world units
     float near_clip = 0.1F;
     float far_clip = 1000.0F;
-    Clear clear = Clear::Color;
+    Clear clear = Clear::SolidColor;
     RenderColor background{0.0F, 0.0F, 0.0F, 1.0F};
     int depth = 0;                   // cameras draw in increasing depth
     uint32_t culling_mask = ~0U;     // layers drawn
