@@ -1,84 +1,92 @@
-// Loading or creating the profile at start. Until the galaxy and the economy exist this builds the
-// smallest valid profile (the five main planets only) and leaves repairs and old-format conversion out.
-#include "platform/log.h"
+// Loading the profile at start: a stored one is completed and repaired, an old-format installation is
+// converted, a first launch gets the starting profile; anything changed is saved and the game restarts.
+#include <memory>
+
 #include "platform/preferences.h"
 #include "platform/services.h"
 
 #include "game/core/base.h"
+#include "game/map/planet_base.h"
 #include "game/map/worldmap.h"
 #include "game/save/player.h"
+#include "game/save/profile_conversion.h"
+#include "game/save/profile_repair.h"
 #include "game/time/time_client.h"
 
 #include "game/core/safeguards.h"
 
 namespace starhold {
 
-namespace {
-
-constexpr int kCivilizationsCount = 30;
-constexpr int kElementKinds = 4;
-
-}  // namespace
-
-// Placeholder until the galaxy exists: creates a profile when none is stored; no repairs, no conversion.
 void Base::LoadDefaultProfile() {
     Player::LoadCurrentData();
-    bool changed = false;
     platform::PreferenceStore& prefs = *platform::Current().prefs;
-    if (Player::current_data == nullptr && prefs.HasKey("p0Unlock") &&
-        prefs.GetInt("new_data_format", 0) != 1) {
-        // A new profile saved over the old keys would make their conversion impossible later: keep them.
-        platform::LogError("Base: an old-format profile is stored and this build cannot convert it yet");
-        return;
-    }
+    bool changed = false;
     if (Player::current_data == nullptr) {
-        platform::LogInfo("Base:  First launch! Creating initial data...");
-        std::unique_ptr<GameSaveData::AllData> data = InitialObjectsData();
-        data->valid = 1;
-        Player::SetGameData(std::move(data));
-        prefs.SetInt("curPlanetId", 0);
+        if (!Player::GetDataString().empty()) {
+            // A new profile written over one that did not read would destroy the player's game.
+            platform::LogError("Base: the stored profile could not be read; it is kept and the game stops");
+            return;
+        }
+        if (HasUnconvertedOldFormat(prefs)) {
+            ConvertOldFormat(*this, prefs);
+        } else {
+            platform::LogInfo("Base:  First launch! Creating initial data...");
+            std::unique_ptr<GameSaveData::AllData> data = InitialObjectsData();
+            data->valid = 1;
+            Player::SetGameData(std::move(data));
+            prefs.SetInt("curPlanetId", 0);
+        }
         changed = true;
     }
-    if (changed) {
-        Player::SaveDataAsNew();
-        Restart();
+    GameSaveData::AllData& data = *Player::current_data;
+    // An incomplete profile is completed first: the repairs below index planets by map object id.
+    changed |= CompleteProfile(data, TimeClient::GetCurrentTime());
+    changed |= RepairArrays(data);
+    if (!changed) {
+        return;
     }
+    Player::SetIsDataSaved(false);
+    Player::SaveDataAsNew();
+    if (!Player::IsDataSaved()) {
+        // Restarting would load the same stored profile and come back here, again and again.
+        platform::LogError(
+            "Base: the changed profile could not be saved; the game goes on without a restart");
+        return;
+    }
+    Restart();
 }
 
 std::unique_ptr<GameSaveData::AllData> Base::InitialObjectsData() {
     const DateTime now = TimeClient::GetCurrentTime();
     auto data = std::make_unique<GameSaveData::AllData>();
     data->planets.emplace();
+    data->planets->reserve(Worldmap::objects.size());
+    for (size_t k = 0; k < Worldmap::objects.size(); ++k) {
+        data->planets->push_back(InitialPlanetRecord(*Worldmap::objects[k], static_cast<int>(k), now));
+    }
     data->mothers.emplace();
     for (int k = 0; k < kMainPlanetsCount; ++k) {
-        GameSaveData::PlanetData planet(k);
-        planet.update.SetTime(now);
-        planet.terras = {-1, -1, -1, -1, -1};
-        data->planets->push_back(std::move(planet));
-
-        GameSaveData::MotherData mother(k);
-        mother.s_update.SetTime(now);
-        mother.up_start.SetTime(now);
-        mother.sum_start.SetTime(now);
-        data->mothers->push_back(mother);
+        data->mothers->push_back(InitialMotherRecord(k, now));
     }
     data->nebulas = InitialNebulas();
     data->civilizations.emplace();
-    for (int i = 0; i < kCivilizationsCount; ++i) {
+    for (int i = 0; i < Civilization::kCount; ++i) {
         data->civilizations->emplace_back(i, 0);
     }
     data->transports.emplace(static_cast<size_t>(Worldmap::TotalShipsNum()));
     data->asteroids.emplace(static_cast<size_t>(Worldmap::MaxAsteroids));
-    data->elements.emplace(static_cast<size_t>(kElementKinds), 0);
+    data->elements.emplace(static_cast<size_t>(ElementKinds()), 0);
     return data;
 }
 
-// Placeholder until the nebulas are registered on the map: none.
 std::vector<GameSaveData::PlanetData> Base::InitialNebulas() {
-    return {};
+    const DateTime now = TimeClient::GetCurrentTime();
+    std::vector<GameSaveData::PlanetData> records;
+    records.reserve(Worldmap::nebulas.size());
+    for (const PlanetBase* nebula : Worldmap::nebulas) {
+        records.push_back(InitialNebulaRecord(*nebula, now));
+    }
+    return records;
 }
-
-// Placeholder until achievements exist.
-void Base::CheckOneTimeAchievements() {}
 
 }  // namespace starhold
