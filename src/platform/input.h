@@ -31,6 +31,9 @@ class Input {
     virtual Touch GetTouch(int index) const = 0;
     // The device back key (Escape on a desktop) was pressed this frame.
     virtual bool BackPressed() const = 0;
+    // Mouse-wheel turns this frame, in notches (positive: away from the player, read as zooming in); a
+    // desktop's stand-in for a pinch. Always 0 on a phone.
+    virtual float ScrollDelta() const { return 0.0F; }
 };
 
 }  // namespace platform

@@ -112,6 +112,8 @@ void InputState::Advance() {
     queue_ = std::move(waiting);
     back_pressed_ = back_queued_;
     back_queued_ = false;
+    scroll_delta_ = scroll_queued_;
+    scroll_queued_ = 0.0F;
 }
 
 Touch InputState::GetTouch(int index) const {

@@ -26,12 +26,15 @@ class InputState final : public platform::Input {
     void MouseMove(glm::vec2 position_px);
     void MouseUp(glm::vec2 position_px) { TouchUp(kMouseFinger, position_px); }
     void PressBack() { back_queued_ = true; }
+    // Wheel notches; the turns fed before a frame add up into that frame's ScrollDelta.
+    void Scroll(float notches) { scroll_queued_ += notches; }
 
     void Advance();
 
     int TouchCount() const override { return static_cast<int>(touches_.size()); }
     platform::Touch GetTouch(int index) const override;
     bool BackPressed() const override { return back_pressed_; }
+    float ScrollDelta() const override { return scroll_delta_; }
     // Events fed but not yet turned into touches.
     bool HasQueuedEvents() const { return !queue_.empty() || back_queued_; }
 
@@ -51,6 +54,8 @@ class InputState final : public platform::Input {
     std::vector<platform::Touch> touches_;
     bool back_queued_ = false;
     bool back_pressed_ = false;
+    float scroll_queued_ = 0.0F;  // notches fed since the last Advance
+    float scroll_delta_ = 0.0F;   // notches of the current frame
     bool mouse_held_ = false;
 };
 
