@@ -73,6 +73,9 @@ void Base::Start() {
     protection_hint_shown_in_session = false;
     ExpeditionsBuildingNeedID = 4;
     PrepareCivilizations();
+    PrepareTerraElements();
+    PrepareDefences();
+    PrepareUpgrades();
     platform::Current().tasks->Start(StartGameThread(), &GetNode());
 }
 

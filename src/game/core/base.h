@@ -5,8 +5,14 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
+#include "game/map/civilization.h"
+#include "game/military/defence.h"
+#include "game/military/unit_upgrade.h"
+#include "game/terraforming/terra_types.h"
 #include "game/time/date_time.h"
 #include "platform/scene.h"
 #include "platform/tasks.h"
@@ -20,6 +26,9 @@ namespace starhold {
 namespace GameSaveData {
 struct AllData;
 struct PlanetData;
+struct MotherData;
+struct TransportData;
+struct AsteroidData;
 }  // namespace GameSaveData
 
 class Planet;
@@ -47,6 +56,16 @@ class Base : public platform::ComponentOf<Base> {
     static platform::Text* LoadingText;
     // The five main planet views, index = main planet id; filled when the planets are loaded.
     static std::array<Planet*, kMainPlanetsCount> mainPlanets;
+
+    // Tables built on the controller's first frame; they keep their entries for the life of the scene.
+    static std::vector<Civilization> civilizations;
+    static std::vector<std::string> civilizations_names;
+    static UnitUpgradeTable unit_upgrades;
+    static DefenceTable defences;
+    static float defencesMaxUnitsBonus;
+    static std::vector<TerraElement> terraElements;
+    // Localised names of the five main planets ("Planet0".."Planet4"), filled when the interface is prepared.
+    static std::vector<std::string> planets_names;
 
     static PlanetBase* CurrentPlanet() { return current_planet_; }
     static void SetCurrentPlanetBase(PlanetBase* planet) { current_planet_ = planet; }
@@ -98,6 +117,8 @@ class Base : public platform::ComponentOf<Base> {
     void EnableAllCameras(bool state);
     void StartActionAfterClouds(std::function<void()> action);
     void MapButtonClick();
+    // Hides the planet views and shows the galaxy map with fresh ranks.
+    void ShowWorldMap();
     void Pause() {}
     void Unpause() {}
 
@@ -107,7 +128,27 @@ class Base : public platform::ComponentOf<Base> {
     std::vector<GameSaveData::PlanetData> InitialNebulas();
     void LoadMainPlanets();
     void PrepareCivilizations();
+    void PrepareCivilizationsNames();
     void CheckOneTimeAchievements();
+    void PrepareUpgrades();
+    void PrepareDefences();
+    void PrepareTerraElements();
+    // Old-format conversion: the map objects' records and the transport slots from the old keys.
+    std::vector<GameSaveData::PlanetData> ConvertPlanets(std::vector<GameSaveData::MotherData>& mothers);
+    std::vector<GameSaveData::TransportData> ConvertTransports();
+    // Resizes to `max` entries: missing -> all empty, shorter -> copied to the front, longer -> cut.
+    static void FixArray(std::optional<std::vector<int>>& array, int max);
+    static void FixArray(std::optional<std::vector<GameSaveData::AsteroidData>>& array, int max);
+    static void FixArray(std::optional<std::vector<GameSaveData::TransportData>>& array, int max);
+    // The currency icon of main planet `id`.
+    static std::string CurrencySprite(int id);
+
+    // The player's level from the population (grows with the economy).
+    void UpdateLevel();
+    // Gives `count` random terraforming elements (comes with the expeditions).
+    void GiveRandomTerraElements(int count);
+    // "1d 3h", "2h 5m", "4m 10s", "59s"; empty for a negative span.
+    static std::string TimeSpanToString(TimeSpan span);
 
     // Gold, boosts and the storage extender (copies of the profile's records, refreshed by the checks).
     int gold = 0;

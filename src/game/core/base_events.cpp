@@ -11,6 +11,8 @@
 #include "game/ui/cloud_screen.h"
 #include "game/ui/network_overlay.h"
 
+#include "game/map/worldmap.h"
+
 #include "game/core/safeguards.h"
 
 namespace starhold {
@@ -80,7 +82,7 @@ platform::Task Base::ActionAfterClouds(std::function<void()> action) {
 
 void Base::MapButtonClick() {
     buildCameraZoomTarget *= 2.0F;
-    StartActionAfterClouds([] {});
+    StartActionAfterClouds([this] { ShowWorldMap(); });
     Player::SaveCurrentData();
 }
 
@@ -89,7 +91,10 @@ void Base::EnableAllCameras(bool state) {
     if (state && blocking_window) {
         return;
     }
-    for (const char* name : {"WorldmapCamera", "BackgroundCamera", "BuildCamera"}) {
+    if (Worldmap::Instance != nullptr && Worldmap::Instance->cam != nullptr) {
+        Worldmap::Instance->cam->SetActive(state);
+    }
+    for (const char* name : {"BackgroundCamera", "BuildCamera"}) {
         platform::Node* camera = platform::Current().scenes->FindByName(name);
         if (camera != nullptr) {
             camera->SetActive(state);

@@ -18,9 +18,9 @@ void Base::Update() {
     GenerateUnits();
     if (Worldmap::Instance != nullptr) {
         if (Worldmap::Instance->IsActive()) {
-            Worldmap::Instance->WorldEvents();
+            Worldmap::Instance->UpdateWorldEvents();
         } else {
-            Worldmap::Instance->RareWorldEvents();
+            Worldmap::Instance->RareUpdateWorldEvents();
         }
     }
     if (timerFunc) {

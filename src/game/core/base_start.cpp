@@ -37,7 +37,13 @@ platform::Task Base::StartGameThread() {
 
     do {
         co_await platform::AfterFixedStep();
-    } while (Worldmap::Instance == nullptr || !Worldmap::Instance->isReady());
+    } while (Worldmap::Instance == nullptr || (!Worldmap::Instance->isReady() && !Worldmap::Instance->HasFailed()));
+    if (!Worldmap::Instance->isReady()) {
+        if (LoadingText != nullptr) {
+            LoadingText->text = Localize("galaxy_unreadable");
+        }
+        co_return;  // without the map no profile can be made or checked
+    }
     LoadDefaultProfile();
     if (platform::Current().scenes->IsLoadPending()) {
         co_return;  // a created profile restarts the game: nothing more of this run matters
@@ -60,6 +66,9 @@ platform::Task Base::StartGameThread() {
     } while (!Player::IsDataLoaded() || !MyPlayServices::Instance->IsCloudChecked ||
              NetworkOverlay::IsEnabled());
 
+    for (Civilization& civilization : civilizations) {
+        civilization.LoadWar();
+    }
     LoadMainPlanets();
     Worldmap::Instance->ReloadAllBases();
     ReadPremiumRocket();
@@ -82,8 +91,8 @@ void Base::StartGame() {
     platform::PreferenceStore& prefs = *platform::Current().prefs;
     const int planet_id = prefs.GetInt("curPlanetId", 0);
     if (Worldmap::Instance != nullptr) {
-        SetCurrentPlanetBase(Worldmap::Instance->GetBaseByID(planet_id));
-        Worldmap::Instance->Show();
+        SetCurrentPlanetBase(Worldmap::GetBaseByID(planet_id));
+        ShowWorldMap();
     }
     GameSaveData::AllData* data = Player::current_data.get();
     if (data != nullptr && data->app_rated == 2) {

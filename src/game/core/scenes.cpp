@@ -1,10 +1,17 @@
 // Scene contents: the loading canvas and gate (scene 0); the main canvas, controllers and cameras (scene 1).
 #include "game/core/scenes.h"
 
+#include <optional>
+#include <string>
+
+#include "platform/resources.h"
+#include "platform/services.h"
 #include "platform/widgets.h"
 
 #include "game/core/base.h"
 #include "game/core/startup.h"
+#include "game/economy/planet.h"
+#include "game/map/galaxy_scene.h"
 #include "game/map/worldmap.h"
 #include "game/save/version.h"
 #include "game/services/my_ads.h"
@@ -75,13 +82,25 @@ void BuildMainScene(platform::Node& root) {
 
     platform::Node& build_view = root.AddChild("BuildView");
     build_view.AddChild("BuildCamera").SetActive(false);
+    for (int i = 0; i < Base::kMainPlanetsCount; ++i) {
+        const std::string name = "Planet0" + std::to_string(i);
+        build_view.AddChild(name).AddComponent<Planet>().planetName = name;
+    }
     root.AddChild("BackgroundCamera").SetActive(false);
     // The registry is always awake; its view (camera and map objects) is shown only on the map.
     platform::Node& worldmap = root.AddChild("Worldmap");
     platform::Node& map_view = worldmap.AddChild("MapView");
-    map_view.AddChild("WorldmapCamera").SetActive(false);
+    std::string galaxy_error;
+    const platform::Resources* resources = platform::Current().resources;
+    const std::optional<std::string> galaxy =
+        resources != nullptr ? resources->ReadText(kGalaxyScenePath) : std::nullopt;
+    if (!galaxy) {
+        galaxy_error = std::string("cannot read ") + kGalaxyScenePath;
+    } else if (!BuildGalaxy(*galaxy, map_view, &build_view, galaxy_error)) {
+        galaxy_error = std::string(kGalaxyScenePath) + ": " + galaxy_error;
+    }
     map_view.SetActive(false);
-    worldmap.AddComponent<Worldmap>();
+    worldmap.AddComponent<Worldmap>().galaxy_error = galaxy_error;
 
     platform::Node& controller = root.AddChild("GameController");
     controller.AddComponent<TimeClient>();

@@ -1,0 +1,67 @@
+// The controller's static tables: civilizations, the barracks ladder, defences and element kinds.
+#include <string>
+
+#include "game/core/base.h"
+
+#include "game/core/safeguards.h"
+
+namespace starhold {
+
+std::vector<Civilization> Base::civilizations;
+std::vector<std::string> Base::civilizations_names;
+UnitUpgradeTable Base::unit_upgrades = MakeUnitUpgrades();
+DefenceTable Base::defences = MakeDefences();
+float Base::defencesMaxUnitsBonus = DefencesMaxUnitsBonus(Base::defences);
+std::vector<TerraElement> Base::terraElements;
+std::vector<std::string> Base::planets_names;
+
+void Base::PrepareCivilizationsNames() {
+    civilizations_names.assign(Civilization::kCount, std::string());
+    const auto& names = CivilizationNames();
+    for (size_t i = 0; i < names.size(); ++i) {
+        civilizations_names[i] = std::string(names[i]);
+    }
+}
+
+void Base::PrepareCivilizations() {
+    PrepareCivilizationsNames();
+    civilizations.clear();
+    civilizations.reserve(Civilization::kCount);
+    for (int i = 0; i < Civilization::kCount; ++i) {
+        civilizations.emplace_back(i, civilizations_names[static_cast<size_t>(i)]);
+    }
+}
+
+void Base::PrepareUpgrades() {
+    unit_upgrades = MakeUnitUpgrades();
+}
+
+void Base::PrepareDefences() {
+    defences = MakeDefences();
+    defencesMaxUnitsBonus = DefencesMaxUnitsBonus(defences);
+}
+
+// The element kinds and their names; their stock and effects come with terraforming.
+void Base::PrepareTerraElements() {
+    static constexpr const char* kTitles[kTerraElementKinds] = {"element_water", "element_air",
+                                                                "element_soil", "element_life"};
+    terraElements.clear();
+    for (int i = 0; i < kTerraElementKinds; ++i) {
+        TerraElement element;
+        element.id = i;
+        element.title = kTitles[i];
+        terraElements.push_back(element);
+    }
+}
+
+std::string Base::CurrencySprite(int id) {
+    return "icon/currency" + std::to_string(id);
+}
+
+// Placeholder until the economy: the level follows the population there.
+void Base::UpdateLevel() {}
+
+// Placeholder until expeditions: the elements found are given there.
+void Base::GiveRandomTerraElements(int /*count*/) {}
+
+}  // namespace starhold

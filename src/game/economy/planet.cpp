@@ -1,0 +1,133 @@
+// A main planet's record-backed state: barracks level, upgrade, summon and expedition timers, colonies.
+#include "game/economy/planet.h"
+
+#include "game/core/base.h"
+#include "game/map/planet_base.h"
+#include "game/map/worldmap.h"
+#include "game/save/game_save_data.h"
+#include "game/save/player.h"
+#include "game/time/time_client.h"
+
+#include "game/core/safeguards.h"
+
+namespace starhold {
+
+namespace {
+
+TimeSpan RemainingUntil(DateTime end) {
+    const DateTime now = TimeClient::GetCurrentTime();
+    return end <= now ? TimeSpan{} : end - now;
+}
+
+}  // namespace
+
+GameSaveData::MotherData* Planet::Mother() const {
+    GameSaveData::AllData* data = Player::current_data.get();
+    if (data == nullptr || !data->mothers || id < 0 || static_cast<size_t>(id) >= data->mothers->size()) {
+        return nullptr;
+    }
+    return &(*data->mothers)[static_cast<size_t>(id)];
+}
+
+bool Planet::isUpgrading() const {
+    const GameSaveData::MotherData* mother = Mother();
+    return mother != nullptr && mother->upgrading == 1;
+}
+
+void Planet::SetUpgrading(bool state) {
+    if (GameSaveData::MotherData* mother = Mother()) {
+        mother->upgrading = state ? 1 : 0;
+        mother->up_start.SetTime(TimeClient::GetCurrentTime());
+    }
+}
+
+int Planet::units_upgrade() const {
+    const GameSaveData::MotherData* mother = Mother();
+    const int stored = mother != nullptr ? mother->cur_upgr : -1;
+    return stored > units_minUpgrade ? stored : units_minUpgrade;
+}
+
+int Planet::units_summoning() const {
+    const GameSaveData::MotherData* mother = Mother();
+    return mother != nullptr ? mother->summoning : 0;
+}
+
+bool Planet::HasExpedition() const {
+    const GameSaveData::MotherData* mother = Mother();
+    return mother != nullptr && mother->expedition.active == 1;
+}
+
+bool Planet::IsUpgradeAvalible(int index) const {
+    if (index >= kUnitUpgradeLevels - 1 || index < 0) {
+        return false;
+    }
+    if (units_upgrade() >= index) {
+        return false;
+    }
+    const UnitUpgrade& row = Base::unit_upgrades[static_cast<size_t>(index)];
+    if (!row.barracks || row.planet_id == id) {
+        return true;
+    }
+    const Planet* other = row.planet_id >= 0 && row.planet_id < Base::kMainPlanetsCount
+                              ? Base::mainPlanets[static_cast<size_t>(row.planet_id)]
+                              : nullptr;
+    return other != nullptr && other->units_upgrade() >= index;
+}
+
+TimeSpan Planet::UpgradeTimeRemaining() const {
+    const GameSaveData::MotherData* mother = Mother();
+    const int next = units_upgrade() + 1;
+    if (mother == nullptr || mother->upgrading != 1 || next < 0 || next >= kUnitUpgradeLevels) {
+        return {};
+    }
+    const int64_t duration = Base::unit_upgrades[static_cast<size_t>(next)].duration;
+    return RemainingUntil(mother->up_start.Time() + TimeSpan::FromSeconds(static_cast<double>(duration)));
+}
+
+TimeSpan Planet::SummonTimeRemaining() const {
+    const GameSaveData::MotherData* mother = Mother();
+    if (mother == nullptr || mother->summoning <= 0) {
+        return {};
+    }
+    return RemainingUntil(mother->sum_start.Time() + TimeSpan::FromMinutes(units_summon_duration));
+}
+
+TimeSpan Planet::ExpeditionTimeRemaining() const {
+    const GameSaveData::MotherData* mother = Mother();
+    if (mother == nullptr || mother->expedition.active != 1) {
+        return {};
+    }
+    return RemainingUntil(mother->expedition.start.Time() + TimeSpan::FromMinutes(ExpeditionDuration()));
+}
+
+int Planet::ExpeditionDuration() const {
+    const bool premium = Base::script != nullptr && Base::script->premiumRocket;
+    return premium ? premium_expedition_duration : basic_expedition_duration;
+}
+
+float Planet::UnitsSummonProgressValue() const {
+    const double total = static_cast<double>(units_summon_duration) * 60.0;
+    if (total <= 0.0) {
+        return 1.0F;
+    }
+    return static_cast<float>(1.0 - SummonTimeRemaining().TotalSeconds() / total);
+}
+
+int Planet::ColoniesOwned() const {
+    int owned = 0;
+    for (const PlanetBase* base : Worldmap::objects) {
+        if (base != nullptr && !base->IsMainPlanet() && base->mainPlanet == planetBase &&
+            base->IsPlayerOwned()) {
+            ++owned;
+        }
+    }
+    return owned;
+}
+
+void Planet::Unlock() {
+    if (planetBase != nullptr) {
+        planetBase->SetOwner(-1);
+    }
+}
+
+}  // namespace starhold

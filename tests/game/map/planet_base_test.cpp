@@ -1,0 +1,107 @@
+// A base's record values and clamping, titles, defences and the training tick.
+#include "game/time/time_client.h"
+#include "map_fixture.h"
+
+namespace testing_support {
+namespace {
+
+using starhold::DateTime;
+using starhold::PlanetBase;
+using starhold::TimeSpan;
+using starhold::Worldmap;
+
+using PlanetBaseRecord = MapFixture;
+
+TEST_F(PlanetBaseRecord, UnitsNeverGoBelowZeroAndStampTheTime) {
+    PlanetBase& colony = *Colonies(0)[0];
+    colony.SetUnitsUpTime(DateTime{});
+    colony.SetUnits(-5);
+    EXPECT_EQ(colony.units(), 0);
+    EXPECT_EQ(colony.unitsUpTime(), starhold::TimeClient::GetCurrentTime());
+}
+
+TEST_F(PlanetBaseRecord, RebelsAreKeptWithinZeroToHundredAndNebulasHaveNone) {
+    PlanetBase& colony = *Colonies(0)[0];
+    const struct {
+        float written;
+        int stored;
+    } cases[] = {{37.9F, 37}, {150.0F, 100}, {-3.0F, 0}, {100.0F, 100}};
+    for (const auto& item : cases) {
+        colony.SetLocalRebels(item.written);
+        EXPECT_EQ(colony.SaveData()->rebels, item.stored) << item.written;
+    }
+    PlanetBase& nebula = *Worldmap::nebulas[0];
+    nebula.SetLocalRebels(40.0F);
+    EXPECT_EQ(nebula.SaveData()->rebels, 0);
+}
+
+TEST_F(PlanetBaseRecord, TitlesOfNebulasAndMainPlanets) {
+    EXPECT_EQ(Worldmap::nebulas[3]->title, "nebula-D");
+    PlanetBase& nebula = *Worldmap::nebulas[5];
+    nebula.id = 1006;
+    nebula.Init();
+    EXPECT_EQ(nebula.title, "nebula?");
+    nebula.id = 1005;
+    starhold::Base::planets_names = {"Aurora", "Ember", "Verdis", "Orchid", "Solace"};
+    Own(Base(0));
+    EXPECT_EQ(Base(1).GetTitle(), "Ember") << "an enemy main planet has the bare name";
+    EXPECT_EQ(Base(0).GetTitle(), "Aurora (_is_my_)");
+    EXPECT_EQ(Colonies(0)[0]->GetTitle(), "Grom1 (_is_enemy_)");
+    EXPECT_EQ(Worldmap::nebulas[0]->GetTitle(), "nebula-A (comingsoon)");
+}
+
+TEST_F(PlanetBaseRecord, DefencesCountFromTheOutpostOn) {
+    PlanetBase& colony = *Colonies(0)[0];
+    colony.buildings_number() = {4, 1, 0, 2, 0, 0};
+    EXPECT_EQ(colony.TotalDefences(), 2);
+    EXPECT_FLOAT_EQ(colony.DefencesUnitsBonus(), 1.0F + 0.2F + 0.6F);
+    EXPECT_EQ(colony.DefencesTotalMaxUnits(), 4 * colony.unitsMax_default);
+    EXPECT_EQ(Worldmap::nebulas[0]->DefencesUnitsBonus(), 1.0F);
+}
+
+TEST_F(PlanetBaseRecord, TheCapturePrizeIsPaidOnce) {
+    PlanetBase& colony = *Colonies(0)[0];
+    colony.CheckCapturePrize();
+    EXPECT_EQ(colony.SaveData()->capture_prize, 1);
+    colony.SaveData()->capture_prize = 0;
+    colony.SetOwner(-1);
+    colony.CheckCapturePrize();
+    EXPECT_EQ(colony.SaveData()->capture_prize, 1);
+}
+
+// Units trained (or drained into protein) over the time since the last unit step; the rest is dropped.
+TEST_F(PlanetBaseRecord, TrainingTurnsElapsedTimeIntoUnits) {
+    Rank();
+    PlanetBase& colony = *Colonies(0)[8];  // a civilization's, 15 s per unit
+    const DateTime now = starhold::TimeClient::GetCurrentTime();
+    const struct {
+        int units;
+        double seconds_ago;
+        int expected_units;
+        int expected_protein;
+    } cases[] = {
+        {0, 47.0, 3, 0},                               // three units, the 2 s left over are dropped
+        {0, 10.0, 0, 0},                               // not a whole unit yet: nothing changes
+        {colony.unitsMax - 1, 3600.0, colony.unitsMax, 0},  // never beyond the capacity
+        {colony.unitsMax + 10, 60.0, colony.unitsMax + 6, 4},  // the surplus drains into protein
+    };
+    for (const auto& item : cases) {
+        colony.SetUnits(item.units);
+        colony.SetProtein(0);
+        colony.SetUnitsUpTime(now - TimeSpan::FromSeconds(item.seconds_ago));
+        colony.GenerateUnits();
+        EXPECT_EQ(colony.units(), item.expected_units) << item.units << " units, " << item.seconds_ago << " s";
+        EXPECT_EQ(colony.protein(), item.expected_protein);
+    }
+    // A player main planet without barracks trains nothing.
+    Own(Base(0));
+    Rank();
+    Base(0).SetUnits(0);
+    Base(0).SetUnitsUpTime(now - TimeSpan::FromSeconds(600.0));
+    Base(0).GenerateUnits();
+    EXPECT_EQ(Base(0).units(), 0);
+    EXPECT_FALSE(Base(0).isTraining);
+}
+
+}  // namespace
+}  // namespace testing_support
