@@ -92,7 +92,8 @@ TEST(GalaxyData, BrokenDataIsRefusedAndAddsNothing) {
                             {"position": [360, 0], "ownerDefault": 24, "unitsMax_default": 0}])";
     const std::string colony = R"({"main": 0, "position": [3, 0], "ownerDefault": 0, "unitsMax_default": 5})";
     auto galaxy = [&](const std::string& main_list, const std::string& colonies, const std::string& rest) {
-        return "{\"format\": 1, " + main_list + ", \"colonies\": [" + colonies + "], \"nebulas\": []" + rest + "}";
+        return "{\"format\": 1, " + main_list + ", \"colonies\": [" + colonies + "], \"nebulas\": []" + rest +
+               "}";
     };
     const struct {
         const char* what;
@@ -103,9 +104,11 @@ TEST(GalaxyData, BrokenDataIsRefusedAndAddsNothing) {
         {"wrong format", R"({"format": 2})"},
         {"four main planets", galaxy(R"("main_planets": [])", colony, ", \"rockets\": 5")},
         {"no colonies", galaxy(mains, "", ", \"rockets\": 5")},
-        {"unknown system", galaxy(mains, R"({"main": 7, "position": [3, 0], "ownerDefault": 0, "unitsMax_default": 5})",
-                                  ", \"rockets\": 5")},
-        {"no position", galaxy(mains, R"({"main": 0, "ownerDefault": 0, "unitsMax_default": 5})", ", \"rockets\": 5")},
+        {"unknown system",
+         galaxy(mains, R"({"main": 7, "position": [3, 0], "ownerDefault": 0, "unitsMax_default": 5})",
+                ", \"rockets\": 5")},
+        {"no position",
+         galaxy(mains, R"({"main": 0, "ownerDefault": 0, "unitsMax_default": 5})", ", \"rockets\": 5")},
         {"off the map",
          galaxy(mains, R"({"main": 0, "position": [1e9, 0], "ownerDefault": 0, "unitsMax_default": 5})",
                 ", \"rockets\": 5")},

@@ -22,7 +22,9 @@ class MapFixture : public ::testing::Test {
     }
 
     static starhold::PlanetBase& Base(int id) { return *starhold::Worldmap::GetBaseByID(id); }
-    static starhold::Planet& View(int main_id) { return *starhold::Base::mainPlanets.at(static_cast<size_t>(main_id)); }
+    static starhold::Planet& View(int main_id) {
+        return *starhold::Base::mainPlanets.at(static_cast<size_t>(main_id));
+    }
     // The colonies of a system in id order (nearest first).
     static std::vector<starhold::PlanetBase*> Colonies(int main_id) { return View(main_id).colonies; }
     static void Own(starhold::PlanetBase& base) { base.SetOwner(-1); }

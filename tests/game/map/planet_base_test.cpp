@@ -80,9 +80,9 @@ TEST_F(PlanetBaseRecord, TrainingTurnsElapsedTimeIntoUnits) {
         int expected_units;
         int expected_protein;
     } cases[] = {
-        {0, 47.0, 3, 0},                               // three units, the 2 s left over are dropped
-        {0, 10.0, 0, 0},                               // not a whole unit yet: nothing changes
-        {colony.unitsMax - 1, 3600.0, colony.unitsMax, 0},  // never beyond the capacity
+        {0, 47.0, 3, 0},                                       // three units, the 2 s left over are dropped
+        {0, 10.0, 0, 0},                                       // not a whole unit yet: nothing changes
+        {colony.unitsMax - 1, 3600.0, colony.unitsMax, 0},     // never beyond the capacity
         {colony.unitsMax + 10, 60.0, colony.unitsMax + 6, 4},  // the surplus drains into protein
     };
     for (const auto& item : cases) {
@@ -90,7 +90,8 @@ TEST_F(PlanetBaseRecord, TrainingTurnsElapsedTimeIntoUnits) {
         colony.SetProtein(0);
         colony.SetUnitsUpTime(now - TimeSpan::FromSeconds(item.seconds_ago));
         colony.GenerateUnits();
-        EXPECT_EQ(colony.units(), item.expected_units) << item.units << " units, " << item.seconds_ago << " s";
+        EXPECT_EQ(colony.units(), item.expected_units)
+            << item.units << " units, " << item.seconds_ago << " s";
         EXPECT_EQ(colony.protein(), item.expected_protein);
     }
     // A player main planet without barracks trains nothing.
@@ -101,6 +102,27 @@ TEST_F(PlanetBaseRecord, TrainingTurnsElapsedTimeIntoUnits) {
     Base(0).GenerateUnits();
     EXPECT_EQ(Base(0).units(), 0);
     EXPECT_FALSE(Base(0).isTraining);
+}
+
+// A dashed line keeps its dash length: the texture repeats once per mean width along the line.
+TEST_F(PlanetBaseRecord, LinesTileByLengthAndScrollWhenAnimated) {
+    PlanetBase& colony = *Colonies(0)[0];
+    colony.SetLineWidth(0.2F, 0.6F);
+    colony.SetLine(&Worldmap::materials.lineRouteMy_mt, {0.0F, 0.0F, 0.0F}, {8.0F, 0.0F, 6.0F}, 4.0F);
+    const platform::LineRenderer& line = *colony.lineRenderer;
+    EXPECT_TRUE(line.Enabled());
+    EXPECT_FLOAT_EQ(line.material.texture_scale.x, 10.0F / 0.4F);
+    EXPECT_EQ(line.positions.at(1), glm::vec3(8.0F, 4.0F, 6.0F));
+    EXPECT_EQ(line.start_width, 0.2F);
+    EXPECT_EQ(line.end_width, 0.6F);
+    colony.SetLineAnim(true, 2.0F);
+    const float before = line.material.texture_offset.x;
+    game_.RunFrames(1);
+    colony.Animate();
+    EXPECT_LT(line.material.texture_offset.x, before);
+    colony.SetLineOff();
+    EXPECT_FALSE(line.Enabled());
+    EXPECT_FALSE(colony.animate);
 }
 
 }  // namespace

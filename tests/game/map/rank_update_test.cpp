@@ -39,7 +39,7 @@ TEST_F(RankUpdate, ColonyCapacityFollowsOwnerAndDefences) {
         int capacity;
     } cases[] = {
         {true, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 0},
-        {true, {9, 0, 1, 1, 0, 0, 0, 0, 0, 0}, 0},  // defences without an outpost hold nothing
+        {true, {9, 0, 1, 1, 0, 0, 0, 0, 0, 0}, 0},   // defences without an outpost hold nothing
         {true, {0, 1, 0, 0, 0, 0, 0, 0, 0, 0}, 18},  // 1.2 x 15
         {true, {0, 1, 0, 1, 0, 0, 0, 0, 0, 0}, 27},  // 1.8 x 15
         {false, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, garrison},
@@ -50,7 +50,8 @@ TEST_F(RankUpdate, ColonyCapacityFollowsOwnerAndDefences) {
         colony.SetOwner(item.players ? -1 : colony.ownerDefault);
         colony.buildings_number() = item.buildings;
         Rank();
-        EXPECT_EQ(colony.unitsMax, item.capacity) << "player " << item.players << ", outpost " << item.buildings[1];
+        EXPECT_EQ(colony.unitsMax, item.capacity)
+            << "player " << item.players << ", outpost " << item.buildings[1];
         if (item.players) {
             EXPECT_EQ(colony.unit_id(), Base(0).unit_id());
             EXPECT_EQ(colony.unit_level(), Base(0).unit_level());
@@ -143,7 +144,8 @@ TEST_F(RankUpdate, NearestBaseOfAnOwner) {
     const bool main_nearer = glm::distance(Base(0).Position(), colonies[5]->Position()) <
                              glm::distance(colonies[9]->Position(), colonies[5]->Position());
     EXPECT_EQ(Worldmap::GetNearestPlanetFrom(colonies[5], -1, true), main_nearer ? &Base(0) : colonies[9]);
-    EXPECT_EQ(Worldmap::GetNearestPlanetFrom(colonies[5], -1, false), colonies[9]) << "main planets only when asked";
+    EXPECT_EQ(Worldmap::GetNearestPlanetFrom(colonies[5], -1, false), colonies[9])
+        << "main planets only when asked";
 }
 
 }  // namespace
