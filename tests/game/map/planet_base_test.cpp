@@ -104,6 +104,47 @@ TEST_F(PlanetBaseRecord, TrainingTurnsElapsedTimeIntoUnits) {
     EXPECT_FALSE(Base(0).isTraining);
 }
 
+// Fog of the map: a colony shows once its system's main planet is the player's and an owned base is in range.
+TEST_F(PlanetBaseRecord, ColoniesShowWhenAnOwnedBaseReachesThem) {
+    const std::vector<PlanetBase*> colonies = Colonies(0);
+    PlanetBase& near = *colonies[0];
+    PlanetBase& far = *colonies[20];
+    Rank();
+    EXPECT_FALSE(near.is_visible) << "the main planet is not the player's yet";
+    EXPECT_TRUE(Base(0).is_visible);
+    EXPECT_TRUE(Worldmap::nebulas[0]->is_visible);
+    Own(Base(0));
+    Rank();
+    EXPECT_TRUE(near.is_visible);
+    EXPECT_FALSE(far.is_visible);
+    EXPECT_TRUE(near.mapModel->ActiveSelf());
+    EXPECT_FALSE(near.mapQuad->ActiveSelf());
+    EXPECT_TRUE(near.clipSphere->Enabled());
+    EXPECT_FALSE(far.mapModel->ActiveSelf());
+    EXPECT_TRUE(far.mapQuad->ActiveSelf());
+    EXPECT_FALSE(far.clipSphere->Enabled()) << "a hidden colony cannot be tapped";
+    // Owning the colonies just short of it brings the far one into the reach of the nearest of them.
+    for (int j = 0; j < 20; ++j) {
+        Own(*colonies[static_cast<size_t>(j)]);
+    }
+    Rank();
+    EXPECT_TRUE(far.is_visible);
+}
+
+TEST_F(PlanetBaseRecord, ProgressOfTheGarrison) {
+    Rank();
+    PlanetBase& colony = *Colonies(0)[8];  // 13 units at most, 15 s each
+    colony.SetUnits(3);
+    colony.GenerateUnits();
+    EXPECT_TRUE(colony.isTraining);
+    EXPECT_EQ(colony.CurProgressString(), "3/13 2m 30s");
+    EXPECT_EQ(colony.CurProgressTargetValue(), 1.0F);
+    colony.SetUnits(13);
+    colony.GenerateUnits();
+    EXPECT_EQ(colony.CurProgressString(), "13/13");
+    EXPECT_EQ(colony.CurProgressValue(), 1.0F);
+}
+
 // A dashed line keeps its dash length: the texture repeats once per mean width along the line.
 TEST_F(PlanetBaseRecord, LinesTileByLengthAndScrollWhenAnimated) {
     PlanetBase& colony = *Colonies(0)[0];
