@@ -19,6 +19,17 @@ class Audio {
     virtual void SetMusicVolume(float volume) = 0;  // 0..1
     virtual void SetSoundMuted(bool muted) = 0;
     virtual void SetMusicMuted(bool muted) = 0;
+
+    // Loops `clip` at `volume` (0..1) on the looping source named `source`, apart from the ambience (a
+    // panel's own busy sound); an empty clip stops that source. These sources follow the sound volume and
+    // mute. A backend with no extra sources may ignore it.
+    virtual void PlayLoop(std::string_view source, std::string_view clip, float volume) {
+        (void)source;
+        (void)clip;
+        (void)volume;
+    }
+    // Loudness of the ambience within the sound volume, 0..1 (1 until set); applies at once.
+    virtual void SetAmbienceVolume(float volume) { (void)volume; }
 };
 
 }  // namespace platform
