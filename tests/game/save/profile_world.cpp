@@ -103,11 +103,11 @@ int ProfileWorld::CountLog(std::string_view text) const {
     return count;
 }
 
-void ProfileWorld::WriteOldKeys(const std::string& name) {
+void WriteOldKeys(platform::PreferenceStore& prefs, platform::JsonCodec& codec, const std::string& name) {
     std::ifstream in(std::string(STARHOLD_TESTS_DIR) + "/fixtures/" + name, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
-    const platform::JsonParseResult parsed = codec_.Parse(text.str());
+    const platform::JsonParseResult parsed = codec.Parse(text.str());
     ASSERT_NE(parsed.document, nullptr) << name << ": " << parsed.error;
     const platform::JsonValue root = parsed.document->Root();
     ASSERT_TRUE(root.IsObject()) << name;
@@ -115,11 +115,11 @@ void ProfileWorld::WriteOldKeys(const std::string& name) {
         const std::string key(root.KeyAt(i));
         const platform::JsonValue value = root.ValueAt(i);
         if (value.IsInteger()) {
-            prefs_.SetInt(key, static_cast<int>(value.AsInt64()));
+            prefs.SetInt(key, static_cast<int>(value.AsInt64()));
         } else if (value.IsNumber()) {
-            prefs_.SetFloat(key, static_cast<float>(value.AsDouble()));
+            prefs.SetFloat(key, static_cast<float>(value.AsDouble()));
         } else {
-            prefs_.SetString(key, value.AsString());
+            prefs.SetString(key, value.AsString());
         }
     }
 }

@@ -23,6 +23,10 @@ namespace starhold::testing {
 // The trusted time of every profile world.
 DateTime WorldNow();
 
+// Writes every member of the JSON object in file `name` under fixtures/ into `prefs`, as an old version
+// stored its values: integers with SetInt, other numbers with SetFloat, texts with SetString.
+void WriteOldKeys(platform::PreferenceStore& prefs, platform::JsonCodec& codec, const std::string& name);
+
 class ProfileWorld : public ::testing::Test {
   protected:
     static constexpr int kColonies = 10;  // ids 5..14, two per system
@@ -35,9 +39,7 @@ class ProfileWorld : public ::testing::Test {
     // Warning lines in the order they were logged.
     std::vector<std::string> Warnings() const;
     int CountLog(std::string_view text) const;
-    // Writes every member of the JSON object in file `name` under fixtures/ into the store: integers with
-    // SetInt, other numbers with SetFloat, texts with SetString.
-    void WriteOldKeys(const std::string& name);
+    void WriteOldKeys(const std::string& name) { testing::WriteOldKeys(prefs_, codec_, name); }
 
     engine::MemoryLog log_;
     engine::MemoryPreferenceStore prefs_;
