@@ -118,6 +118,7 @@ void PlanetBase::SetRStatusAsteroid(int value) {
 }
 
 void PlanetBase::Init() {
+    BindLine();
     model = GetNode().Find("model");
     mapModel = model;
     mapModelMeshRenderer = model != nullptr ? model->GetComponent<platform::MeshRenderer>() : nullptr;

@@ -90,10 +90,16 @@ void SpaceObject::SetUnitId(int value) {
 }
 
 void SpaceObject::Awake() {
+    BindLine();
+}
+
+void SpaceObject::BindLine() {
+    // A copy of a template still points at the template's line until it binds its own.
+    if (lineRenderer != nullptr && &lineRenderer->GetNode() == &GetNode()) {
+        return;
+    }
     lineRenderer = GetNode().GetComponent<platform::LineRenderer>();
-    widthA = kDefaultLineWidth;
-    widthB = kDefaultLineWidth;
-    SetLineWidth(widthA, widthB);
+    SetLineWidth(kDefaultLineWidth, kDefaultLineWidth);
 }
 
 void SpaceObject::Update() {
