@@ -138,6 +138,11 @@ struct RepairCase {
     std::function<void(const AllData&)> check;
 };
 
+// Test names show the case name rather than the bytes of the case.
+void PrintTo(const RepairCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class ProfileRepairCases : public ProfileRepairTest, public ::testing::WithParamInterface<RepairCase> {};
 
 TEST_P(ProfileRepairCases, RepairsWithItsWarningAndKeepsWhatFits) {

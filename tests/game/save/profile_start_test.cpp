@@ -95,6 +95,11 @@ struct StartRepairCase {
     std::function<void(const AllData&)> check;
 };
 
+// Test names show the case name rather than the bytes of the case.
+void PrintTo(const StartRepairCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class ProfileStartRepairs : public ProfileStartTest, public ::testing::WithParamInterface<StartRepairCase> {};
 
 TEST_P(ProfileStartRepairs, AStoredProfileIsRepairedSavedAndStartedAfterOneRestart) {
