@@ -26,11 +26,24 @@ std::string WithTrailingSlash(std::string url) {
     return url;
 }
 
+// "WxH" with both sides from 64 to 16384 points.
+bool ParseWindowSize(const std::string& text, int& width, int& height) {
+    const size_t x = text.find('x');
+    if (x == std::string::npos || !ParseNumber(text.substr(0, x), width) ||
+        !ParseNumber(text.substr(x + 1), height)) {
+        return false;
+    }
+    constexpr int kMinSide = 64;
+    constexpr int kMaxSide = 16384;
+    return width >= kMinSide && height >= kMinSide && width <= kMaxSide && height <= kMaxSide;
+}
+
 }  // namespace
 
 const char* AppUsage() {
     return "usage: starhold [--headless] [--data-dir DIR] [--services-url URL] [--secure-url URL]\n"
-           "                [--script FILE] [--frames N] [--seed N] [--assets DIR] [--verbose]\n";
+           "                [--script FILE] [--frames N] [--seed N] [--assets DIR] [--window-size WxH]\n"
+           "                [--verbose]\n";
 }
 
 std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args, std::string& error) {
@@ -76,6 +89,12 @@ std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args, 
         } else if (flag == "--frames") {
             if (!value(text) || !ParseNumber(text, options.frames) || options.frames < 0) {
                 error = error.empty() ? "--frames needs a whole number of frames: " + text : error;
+                return std::nullopt;
+            }
+        } else if (flag == "--window-size") {
+            if (!value(text) || !ParseWindowSize(text, options.window_width_pt, options.window_height_pt)) {
+                error = error.empty() ? "--window-size needs WIDTHxHEIGHT in points (64 to 16384): " + text
+                                      : error;
                 return std::nullopt;
             }
         } else if (flag == "--seed") {

@@ -12,12 +12,14 @@ struct AppOptions {
     bool headless = false;
     std::string data_dir;  // empty: the user's data folder
     std::string services_url = "http://127.0.0.1:8080/";
-    std::string secure_url;   // empty: the services URL with the secure scheme
-    std::string script_path;  // empty: no scenario
-    std::string assets_dir;   // empty: the folder built in
-    int64_t frames = 0;       // 0: no frame limit
-    uint32_t seed = 0;        // 0: the engine's default seed
-    bool verbose = false;     // echo the log to stderr
+    std::string secure_url;     // empty: the services URL with the secure scheme
+    std::string script_path;    // empty: no scenario
+    std::string assets_dir;     // empty: the folder built in
+    int64_t frames = 0;         // 0: no frame limit
+    uint32_t seed = 0;          // 0: the engine's default seed
+    int window_width_pt = 540;  // size of the window in screen points (portrait)
+    int window_height_pt = 960;
+    bool verbose = false;  // echo the log to stderr
     bool help = false;
 };
 

@@ -8,10 +8,11 @@ namespace {
 
 TEST(AppOptions, ReadsEveryFlag) {
     std::string error;
-    const auto options = ParseAppOptions(
-        {"--headless", "--data-dir", "/tmp/d", "--services-url", "http://127.0.0.1:9", "--secure-url",
-         "https://127.0.0.1:10/", "--script", "s.txt", "--frames", "600", "--seed", "7", "--verbose"},
-        error);
+    const auto options =
+        ParseAppOptions({"--headless", "--data-dir", "/tmp/d", "--services-url", "http://127.0.0.1:9",
+                         "--secure-url", "https://127.0.0.1:10/", "--script", "s.txt", "--frames", "600",
+                         "--seed", "7", "--verbose", "--window-size", "1080x1920"},
+                        error);
     ASSERT_TRUE(options.has_value()) << error;
     EXPECT_TRUE(options->headless);
     EXPECT_EQ(options->data_dir, "/tmp/d");
@@ -21,6 +22,8 @@ TEST(AppOptions, ReadsEveryFlag) {
     EXPECT_EQ(options->frames, 600);
     EXPECT_EQ(options->seed, 7U);
     EXPECT_TRUE(options->verbose);
+    EXPECT_EQ(options->window_width_pt, 1080);
+    EXPECT_EQ(options->window_height_pt, 1920);
 }
 
 TEST(AppOptions, RefusesBadInput) {
@@ -31,6 +34,10 @@ TEST(AppOptions, RefusesBadInput) {
         {{"--seed", "big"}, "--seed needs a whole number: big"},
         {{"--services-url", "ftp://x/"}, "--services-url must be an http:// or https:// address: ftp://x/"},
         {{"--fly"}, "unknown flag: --fly"},
+        {{"--window-size", "1080"}, "--window-size needs WIDTHxHEIGHT in points (64 to 16384): 1080"},
+        {{"--window-size", "10x1920"}, "--window-size needs WIDTHxHEIGHT in points (64 to 16384): 10x1920"},
+        {{"--window-size", "540x960x2"},
+         "--window-size needs WIDTHxHEIGHT in points (64 to 16384): 540x960x2"},
     };
     for (const auto& [args, message] : cases) {
         std::string error;

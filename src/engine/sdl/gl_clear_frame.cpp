@@ -43,8 +43,8 @@ void GlClearFrame::Draw(glm::ivec2 drawable_size, glm::vec4 color) const {
     clear_(kColorBufferBit | kDepthBufferBit);
 }
 
-RgbaImage GlClearFrame::ReadPixels(glm::ivec2 drawable_size) const {
-    RgbaImage image;
+CapturedFrame GlClearFrame::ReadPixels(glm::ivec2 drawable_size) const {
+    CapturedFrame image;
     if (!Ready() || drawable_size.x <= 0 || drawable_size.y <= 0) {
         return image;
     }

@@ -9,7 +9,7 @@
 
 namespace engine {
 
-struct RgbaImage {
+struct CapturedFrame {
     int width = 0;
     int height = 0;
     std::vector<uint8_t> rgba;  // 4 bytes a pixel, top row first
@@ -24,7 +24,7 @@ class GlClearFrame {
     bool Ready() const { return clear_ != nullptr; }
     void Draw(glm::ivec2 drawable_size, glm::vec4 color) const;
     // The back buffer as drawn so far (before the swap).
-    RgbaImage ReadPixels(glm::ivec2 drawable_size) const;
+    CapturedFrame ReadPixels(glm::ivec2 drawable_size) const;
 
   private:
     using ViewportFn = void (*)(int x, int y, int width, int height);

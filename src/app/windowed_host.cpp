@@ -1,0 +1,116 @@
+// The windowed host's set-up and its per-frame hook: draw, swap, events, pacing.
+#include "app/windowed_host.h"
+
+#include <thread>
+
+#include "app/frame_drawer.h"
+#include "app/stop_signal.h"
+
+#if STARHOLD_HAVE_AUDIO
+#include "engine/audio/sdl_audio.h"
+#endif
+
+namespace app {
+
+namespace {
+
+std::string SizeText(glm::ivec2 size) {
+    return std::to_string(size.x) + "x" + std::to_string(size.y);
+}
+
+}  // namespace
+
+std::unique_ptr<WindowedHost> WindowedHost::Open(const engine::WindowOptions& options, std::string& error) {
+    std::unique_ptr<engine::SdlWindow> window = engine::SdlWindow::Create(options, error);
+    if (window == nullptr) {
+        return nullptr;
+    }
+    std::unique_ptr<WindowedHost> host(new WindowedHost());
+    host->window_ = std::move(window);
+    return host;
+}
+
+std::filesystem::path WindowedHost::DataDir() {
+    char* folder = SDL_GetPrefPath("starhold", "starhold");
+    if (folder == nullptr) {
+        return {};
+    }
+    std::filesystem::path path(folder);
+    SDL_free(folder);
+    return path;
+}
+
+WindowedHost::~WindowedHost() = default;
+
+void WindowedHost::Attach(engine::Engine& engine, const std::filesystem::path& assets_dir,
+                          const std::filesystem::path& cache_dir) {
+    engine_ = &engine;
+    platform::PreferenceStore* prefs = engine.Preferences();
+    const int vsync_preference = prefs != nullptr ? prefs->GetInt("vsync", 1) : 1;
+    const engine::VsyncMode vsync = window_->SetVsync(vsync_preference);
+    engine.Log().Write(platform::LogLevel::Info, "window: " + SizeText(window_->WindowSize()) + " points, " +
+                                                     SizeText(window_->DrawableSize()) + " pixels, " +
+                                                     engine::GlApiName(window_->Api()) + " (" +
+                                                     window_->GlVersion() + "), vsync " +
+                                                     engine::VsyncModeName(vsync));
+#if STARHOLD_HAVE_AUDIO
+    engine.SetAudio(engine.Own(engine::OpenSdlAudio(assets_dir)));
+#endif
+    drawer_ = std::make_unique<FrameDrawer>(engine, assets_dir, cache_dir);
+    pump_ = std::make_unique<engine::SdlEventPump>(engine, *window_);
+    pacer_ = std::make_unique<engine::FramePacer>(window_->DisplayHz(), vsync != engine::VsyncMode::Off);
+    // What opening the window announced (shown, focus) is the state the game starts in.
+    pump_->Poll();
+    frame_start_ = engine::FramePacer::Clock::now();
+    engine.SetDrawHook([this] { Frame(); });
+}
+
+void WindowedHost::Frame() {
+    using Clock = engine::FramePacer::Clock;
+    if (TakeStopRequest()) {
+        engine_->QueueAppEvent(platform::AppEvent::Quit);
+    }
+    const bool draw = capture_requested_ || engine::FramePacer::ShouldDraw(pump_->Activity());
+    if (draw) {
+        const glm::ivec2 drawable = window_->DrawableSize();
+        drawer_->Draw(drawable, engine_->Clock().DeltaTime());
+        if (capture_requested_) {
+            capture_ = drawer_->ReadPixels(drawable);
+            capture_requested_ = false;
+        }
+        window_->Swap();
+    }
+    // Events of this frame's end feed the next frame's input and application events.
+    pump_->Poll();
+    const Clock::time_point now = Clock::now();
+    const bool idle = engine::FramePacer::IsIdle(pump_->Activity(), now);
+    const Clock::time_point next = pacer_->NextFrameStart(frame_start_, now, idle || !draw);
+    if (next > now) {
+        std::this_thread::sleep_until(next);
+    }
+    frame_start_ = Clock::now();
+}
+
+bool WindowedHost::GrabFrame(engine::CapturedFrame& frame, std::string& error) {
+    if (engine_ == nullptr) {
+        error = "the window has no game attached";
+        return false;
+    }
+    capture_requested_ = true;
+    capture_.reset();
+    const bool ran = engine_->Step();
+    capture_requested_ = false;
+    if (!ran || !capture_) {
+        error = ran ? "the frame was not drawn" : "the game quit before the frame";
+        return false;
+    }
+    frame = std::move(*capture_);
+    capture_.reset();
+    if (frame.width <= 0 || frame.height <= 0) {
+        error = "the frame could not be read back";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace app

@@ -1,0 +1,201 @@
+// The windowed game on the off-screen video driver against the real server: screenshots of the loading
+// screen and of the started game, and the interface widgets drawn where their rects say.
+#include <gtest/gtest.h>
+
+#include <stb_image.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "support/child_process.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using testing_support::ChildProcess;
+
+constexpr int kWidth = 1080;
+constexpr int kHeight = 1920;
+
+struct Image {
+    int width = 0;
+    int height = 0;
+    std::vector<uint32_t> pixels;  // RGBA packed, top row first
+
+    uint32_t At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+};
+
+Image LoadPng(const std::filesystem::path& file) {
+    Image image;
+    int channels = 0;
+    stbi_uc* data = stbi_load(file.c_str(), &image.width, &image.height, &channels, 4);
+    if (data == nullptr) {
+        return {};
+    }
+    image.pixels.resize(static_cast<size_t>(image.width) * image.height);
+    for (size_t i = 0; i < image.pixels.size(); ++i) {
+        const stbi_uc* p = data + i * 4;
+        image.pixels[i] = static_cast<uint32_t>(p[0]) << 24 | static_cast<uint32_t>(p[1]) << 16 |
+                          static_cast<uint32_t>(p[2]) << 8 | p[3];
+    }
+    stbi_image_free(data);
+    return image;
+}
+
+struct Box {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+
+// The rects of a widget-rects file: {"path": [x0, y0, x1, y1], ...}.
+std::map<std::string, Box> LoadRects(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string json = text.str();
+    static const std::regex kEntry(R"re("([^"]+)": \[(-?\d+), (-?\d+), (-?\d+), (-?\d+)\])re");
+    std::map<std::string, Box> rects;
+    for (auto it = std::sregex_iterator(json.begin(), json.end(), kEntry); it != std::sregex_iterator();
+         ++it) {
+        const std::smatch& m = *it;
+        rects[m[1]] = {std::stoi(m[2]), std::stoi(m[3]), std::stoi(m[4]), std::stoi(m[5])};
+    }
+    return rects;
+}
+
+size_t DistinctColours(const Image& image) {
+    std::vector<uint32_t> colours = image.pixels;
+    std::sort(colours.begin(), colours.end());
+    return static_cast<size_t>(std::unique(colours.begin(), colours.end()) - colours.begin());
+}
+
+// Share of the pixels inside `box` that are not its most common colour, and that colour.
+std::pair<double, uint32_t> Variation(const Image& image, const Box& box) {
+    std::unordered_map<uint32_t, size_t> counts;
+    size_t total = 0;
+    for (int y = std::max(box.y0, 0); y < std::min(box.y1, image.height); ++y) {
+        for (int x = std::max(box.x0, 0); x < std::min(box.x1, image.width); ++x) {
+            ++counts[image.At(x, y)];
+            ++total;
+        }
+    }
+    if (total == 0) {
+        return {0.0, 0};
+    }
+    auto top = std::max_element(counts.begin(), counts.end(),
+                                [](const auto& a, const auto& b) { return a.second < b.second; });
+    return {1.0 - static_cast<double>(top->second) / static_cast<double>(total), top->first};
+}
+
+uint32_t MostCommon(const Image& image) {
+    return Variation(image, {0, 0, image.width, image.height}).second;
+}
+
+// Widgets that must show in a screenshot: something is drawn inside each one's rect (its pixels are not one
+// flat colour, or its colour is not the screen's background). Add the planet view's buttons, storage bar and
+// gold label here as they come.
+struct DrawnWidget {
+    const char* shot;  // "loading" or "started"
+    const char* path;  // scene path as in the widget-rects file
+};
+const DrawnWidget kDrawnWidgets[] = {
+    {"loading", "Canvas/LoadingScreen_2/TextLoading"},
+};
+
+class WindowScreenshot : public testing::Test {
+  protected:
+    void SetUp() override {
+        root_ = std::filesystem::temp_directory_path() / ("starhold-window-" + std::to_string(getpid()));
+        std::filesystem::remove_all(root_);
+        std::filesystem::create_directories(root_ / "data");
+        // The screenshots stay in the test's working folder for a look after the run.
+        shots_ = std::filesystem::current_path();
+        // No X server needed; the game gets no sound device and must go on without one.
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+    }
+    void TearDown() override { std::filesystem::remove_all(root_); }
+
+    int StartServer() {
+        server_ =
+            std::make_unique<ChildProcess>(std::vector<std::string>{STARHOLD_SERVER_BIN, "--port", "0"});
+        const std::string prefix = "listening on 127.0.0.1:";
+        const std::string line =
+            server_->WaitForLine([&](const std::string& l) { return l.rfind(prefix, 0) == 0; }, 10s);
+        return line.empty() ? 0 : std::stoi(line.substr(prefix.size()));
+    }
+
+    std::filesystem::path Shot(const std::string& name, const char* ext) const {
+        return shots_ / ("window_" + name + ext);
+    }
+
+    std::filesystem::path root_;
+    std::filesystem::path shots_;
+    std::unique_ptr<ChildProcess> server_;
+};
+
+TEST_F(WindowScreenshot, TheLoadingScreenAndTheStartedGameAreDrawn) {
+#if !STARHOLD_HAVE_RENDERER
+    GTEST_SKIP() << "this build has no renderer: the window shows only a cleared frame";
+#endif
+    const int port = StartServer();
+    ASSERT_GT(port, 0);
+    std::ofstream(root_ / "shots.txt") << "wait-node Canvas/LoadingScreen_2 active 20\n"
+                                       << "frames 2\n"
+                                       << "screenshot " << Shot("loading", ".png").string() << "\n"
+                                       << "widget-rects " << Shot("loading", ".json").string() << "\n"
+                                       << "wait-node Canvas/LoadingScreen_2 inactive 90\n"
+                                       << "frames 10\n"
+                                       << "screenshot " << Shot("started", ".png").string() << "\n"
+                                       << "widget-rects " << Shot("started", ".json").string() << "\n";
+    for (const char* name : {"loading", "started"}) {
+        std::filesystem::remove(Shot(name, ".png"));
+    }
+    ChildProcess game({STARHOLD_GAME_BIN, "--data-dir", (root_ / "data").string(), "--services-url",
+                       "http://127.0.0.1:" + std::to_string(port) + "/", "--window-size", "1080x1920",
+                       "--script", (root_ / "shots.txt").string(), "--verbose"});
+    const int status = game.WaitForExit(150s);
+    std::string output;
+    for (const std::string& line : game.Lines()) {
+        output += line + "\n";
+    }
+    ASSERT_EQ(status, 0) << output;
+    EXPECT_NE(output.find("[info] window: 1080x1920 points, 1080x1920 pixels"), std::string::npos) << output;
+
+    std::map<std::string, Image> shots;
+    std::map<std::string, std::map<std::string, Box>> rects;
+    for (const char* name : {"loading", "started"}) {
+        SCOPED_TRACE(name);
+        Image image = LoadPng(Shot(name, ".png"));
+        ASSERT_EQ(image.width, kWidth);
+        ASSERT_EQ(image.height, kHeight);
+        EXPECT_GE(DistinctColours(image), 16U) << "the frame looks blank";
+        shots[name] = std::move(image);
+        rects[name] = LoadRects(Shot(name, ".json"));
+        EXPECT_TRUE(rects[name].contains("Canvas")) << "no widget rects";
+    }
+    EXPECT_FALSE(rects["started"].contains("Canvas/LoadingScreen_2")) << "the loading screen is still up";
+
+    for (const DrawnWidget& widget : kDrawnWidgets) {
+        SCOPED_TRACE(std::string(widget.shot) + " " + widget.path);
+        const auto found = rects[widget.shot].find(widget.path);
+        ASSERT_NE(found, rects[widget.shot].end()) << "not active in that frame";
+        const Image& image = shots[widget.shot];
+        const auto [varied, colour] = Variation(image, found->second);
+        EXPECT_TRUE(varied > 0.005 || colour != MostCommon(image))
+            << "nothing drawn inside [" << found->second.x0 << ", " << found->second.y0 << ", "
+            << found->second.x1 << ", " << found->second.y1 << "]";
+    }
+}
+
+}  // namespace
