@@ -189,13 +189,17 @@ void SdlMixerAudio::PlayOneShot(std::string_view clip, float volume) {
     }
     int channel = Mix_GroupAvailable(kOneShotGroup);
     if (channel < 0) {
-        // Every channel is busy: the sound that started longest ago gives way.
-        channel = Mix_GroupOldest(kOneShotGroup);
-        if (channel < 0) {
-            return;
+        // Every channel is busy: the sound that started first gives way (the mixer's own "oldest" only
+        // knows milliseconds, and a burst of taps starts many sounds within one).
+        channel = kLoopChannels;
+        for (int c = kLoopChannels + 1; c < kChannels; ++c) {
+            if (one_shot_order_[static_cast<size_t>(c)] < one_shot_order_[static_cast<size_t>(channel)]) {
+                channel = c;
+            }
         }
         Mix_HaltChannel(channel);
     }
+    one_shot_order_[static_cast<size_t>(channel)] = ++one_shots_started_;
     one_shot_volume_[static_cast<size_t>(channel)] = std::clamp(volume, 0.0F, 1.0F);
     Mix_Volume(channel, ToMixVolume(volume * SoundGain()));
     Mix_PlayChannel(channel, chunk, 0);

@@ -101,8 +101,10 @@ class SdlMixerAudio final : public platform::Audio {
     std::filesystem::path assets_dir_;
     std::vector<std::unique_ptr<Slot>> slots_;  // in clip-table order
     std::array<LoopVoice, kLoopChannels> loop_voices_;
-    std::array<LoopSource, kLoopSources> sources_;  // [0] is the ambience
-    std::array<float, kChannels> one_shot_volume_{};
+    std::array<LoopSource, kLoopSources> sources_;      // [0] is the ambience
+    std::array<float, kChannels> one_shot_volume_{};    // loudness asked for, before the sound volume
+    std::array<uint64_t, kChannels> one_shot_order_{};  // when each channel's sound started (a count)
+    uint64_t one_shots_started_ = 0;
     MusicState music_;
     UnknownClips unknown_;
     float sound_volume_ = 1.0F;
