@@ -37,7 +37,8 @@ platform::Task Base::StartGameThread() {
 
     do {
         co_await platform::AfterFixedStep();
-    } while (Worldmap::Instance == nullptr || (!Worldmap::Instance->isReady() && !Worldmap::Instance->HasFailed()));
+    } while (Worldmap::Instance == nullptr ||
+             (!Worldmap::Instance->isReady() && !Worldmap::Instance->HasFailed()));
     if (!Worldmap::Instance->isReady()) {
         if (LoadingText != nullptr) {
             LoadingText->text = Localize("galaxy_unreadable");

@@ -8,6 +8,7 @@
 #include "game/core/scenes.h"
 #include "game/core/startup.h"
 #include "game/map/worldmap.h"
+#include "game/services/cloud_variables.h"
 #include "game/services/my_ads.h"
 #include "game/services/my_play_services.h"
 #include "game/time/time_client.h"
@@ -36,6 +37,7 @@ void ResetSceneStatics() {
     MyAds::ResetStatics();
     NetworkOverlay::ResetStatics();
     CloudScreen::Uncover();
+    CloudVariables::ResetStatics();
 }
 
 void InstallGame(const GameSettings& settings) {

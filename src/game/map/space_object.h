@@ -46,8 +46,8 @@ class SpaceObject : public platform::Component {
 
     void Awake() override;
     void Update() override;
-    // Takes the node's line renderer and gives it the default widths; once (the map registers its bases before
-    // their hidden nodes wake).
+    // Takes the node's line renderer and gives it the default widths; once (the map registers its bases
+    // before their hidden nodes wake).
     void BindLine();
 
     // The record of a planet or nebula in the profile; null for other kinds (logged) or without a profile.

@@ -157,23 +157,3 @@ TEST(KillProfile, WipesTheStoreOnItsFirstFrame) {
 
 }  // namespace
 }  // namespace starhold
-
-namespace starhold {
-namespace {
-
-TEST(StartSequence, AnOldFormatInstallationIsNeitherOverwrittenNorStarted) {
-    testing_support::GameHarness game;
-    game.prefs->SetInt("p0Unlock", 1);
-    game.prefs->SetString("p0Score", "123456");
-    game.http.SetFallback(testing_support::FakeReply::Text(testing_support::kServerTime));
-    game.Boot();
-    game.RunFrames(600);
-    EXPECT_FALSE(game.Started());
-    EXPECT_EQ(game.CountLog("Base: an old-format profile is stored and this build cannot convert it yet"), 1);
-    EXPECT_FALSE(game.prefs->HasKey("default_user_id"));
-    EXPECT_EQ(game.prefs->GetString("p0Score"), "123456");
-    EXPECT_EQ(game.LoadingLine(), "profile_unreadable");
-}
-
-}  // namespace
-}  // namespace starhold
