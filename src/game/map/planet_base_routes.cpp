@@ -15,6 +15,13 @@ constexpr float kThinLine = 0.2F;
 constexpr float kWideLine = 0.4F;
 constexpr float kRouteHeight = 4.0F;
 
+// Nebulas never take units, so no route to one is drawn.
+void NebulaLinesOff() {
+    for (PlanetBase* nebula : Worldmap::nebulas) {
+        nebula->SetLineOff();
+    }
+}
+
 }  // namespace
 
 const platform::Material* PlanetBase::RouteLineMat(int other_owner) const {
@@ -77,11 +84,7 @@ void PlanetBase::ShowRoutesInRange(bool show) {
             item->ShowRelationToMain();
         }
     }
-    for (PlanetBase* nebula : Worldmap::nebulas) {
-        if (nebula != nullptr) {
-            nebula->SetLineOff();
-        }
-    }
+    NebulaLinesOff();
 }
 
 void PlanetBase::ShowRoutesAvailable(bool show) {
@@ -107,11 +110,7 @@ void PlanetBase::ShowRoutesAvailable(bool show) {
             item->SetLineAnim(true, 1.0F);
         }
     }
-    for (PlanetBase* nebula : Worldmap::nebulas) {
-        if (nebula != nullptr) {
-            nebula->SetLineOff();
-        }
-    }
+    NebulaLinesOff();
 }
 
 }  // namespace starhold

@@ -164,46 +164,47 @@ void Worldmap::LateUpdate() {
     UpdateLabels();
 }
 
-std::vector<PlanetBase*> Worldmap::GetPlanetBases() {
+namespace {
+
+// The planet bases of a root's children in child order; a child without one is logged and left out.
+std::vector<PlanetBase*> BasesUnder(const platform::Node* root) {
     std::vector<PlanetBase*> found;
-    if (planets_root == nullptr) {
-        return found;
-    }
-    for (size_t i = 0; i < planets_root->ChildCount(); ++i) {
-        PlanetBase* base = planets_root->Child(i).GetComponent<PlanetBase>();
-        if (base == nullptr) {
-            platform::LogError("Worldmap: no planet base on " + planets_root->Child(i).Path());
-            continue;
+    for (size_t i = 0; root != nullptr && i < root->ChildCount(); ++i) {
+        if (PlanetBase* base = root->Child(i).GetComponent<PlanetBase>()) {
+            found.push_back(base);
+        } else {
+            platform::LogError("Worldmap: no planet base on " + root->Child(i).Path());
         }
+    }
+    return found;
+}
+
+}  // namespace
+
+std::vector<PlanetBase*> Worldmap::GetPlanetBases() {
+    std::vector<PlanetBase*> found = BasesUnder(planets_root);
+    for (size_t i = 0; i < found.size(); ++i) {
+        PlanetBase* base = found[i];
         if (i >= static_cast<size_t>(Base::kMainPlanetsCount) && base->mainPlanet == nullptr) {
             platform::LogInfo("No main planet set for colony: " + base->GetNode().Name());
         }
         base->type = ObjectType::Planet;
-        base->id = static_cast<int>(found.size());
+        base->id = static_cast<int>(i);
         base->Init();
-        found.push_back(base);
     }
     return found;
 }
 
 std::vector<PlanetBase*> Worldmap::GetNebulasBases() {
-    std::vector<PlanetBase*> found;
-    if (nebulas_root == nullptr) {
-        return found;
-    }
-    for (size_t i = 0; i < nebulas_root->ChildCount(); ++i) {
-        PlanetBase* base = nebulas_root->Child(i).GetComponent<PlanetBase>();
-        if (base == nullptr) {
-            platform::LogError("Worldmap: no planet base on " + nebulas_root->Child(i).Path());
-            continue;
-        }
+    std::vector<PlanetBase*> found = BasesUnder(nebulas_root);
+    for (size_t i = 0; i < found.size(); ++i) {
+        PlanetBase* base = found[i];
         base->type = ObjectType::Nebula;
-        base->id = nebulas_id_offset + static_cast<int>(found.size());
+        base->id = nebulas_id_offset + static_cast<int>(i);
         if (base->mainPlanet == nullptr) {
             platform::LogError("nebula has no mainPlanet: " + base->GetNode().Path());
         }
         base->Init();
-        found.push_back(base);
     }
     return found;
 }
