@@ -257,7 +257,7 @@ void Worldmap::ReloadAsteroids() {
     }
 }
 
-// Restoring a flying ship comes with the transports: every slot starts empty.
+// Restoring a flying ship comes with the transports: every slot starts empty. The counts are fresh after.
 void Worldmap::ReloadTransports() {
     for (Transport*& slot : transports) {
         if (slot != nullptr) {
@@ -265,6 +265,7 @@ void Worldmap::ReloadTransports() {
             slot = nullptr;
         }
     }
+    CountShipsNumber();
 }
 
 void Worldmap::ReloadRockets() {
