@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <fstream>
+#include <utility>
 
 #include "app/png_file.h"
 #include "app/widget_rects.h"
@@ -52,21 +53,22 @@ std::string WaitNode(engine::Engine& engine, std::string_view args) {
 }  // namespace
 
 void AddHostCommands(engine::ScriptRunner& runner, engine::Engine& engine, FrameGrabber grab) {
-    runner.AddCommand("screenshot", [grab](std::string_view args, std::ostream& /*out*/) -> std::string {
-        if (args.empty()) {
-            return "screenshot needs a file name";
-        }
-        if (!grab) {
-            return "screenshot needs the window (run without --headless)";
-        }
-        engine::CapturedFrame frame;
-        std::string error;
-        if (!grab(frame, error) ||
-            !WritePng(std::string(args), frame.width, frame.height, frame.rgba, error)) {
-            return "screenshot: " + error;
-        }
-        return {};
-    });
+    runner.AddCommand("screenshot",
+                      [grab = std::move(grab)](std::string_view args, std::ostream& /*out*/) -> std::string {
+                          if (args.empty()) {
+                              return "screenshot needs a file name";
+                          }
+                          if (!grab) {
+                              return "screenshot needs the window (run without --headless)";
+                          }
+                          engine::CapturedFrame frame;
+                          std::string error;
+                          if (!grab(frame, error) ||
+                              !WritePng(std::string(args), frame.width, frame.height, frame.rgba, error)) {
+                              return "screenshot: " + error;
+                          }
+                          return {};
+                      });
     runner.AddCommand("widget-rects", [&engine](std::string_view args, std::ostream& /*out*/) -> std::string {
         if (args.empty()) {
             return "widget-rects needs a file name";

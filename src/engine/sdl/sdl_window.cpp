@@ -2,6 +2,7 @@
 #include "engine/sdl/sdl_window.h"
 
 #include <array>
+#include <cstring>
 
 #include "platform/widgets.h"
 
@@ -41,6 +42,17 @@ std::string ReadGlVersion() {
     return text != nullptr ? std::string(reinterpret_cast<const char*>(text)) : std::string("unknown");
 }
 
+// Without a display SDL settles on a driver that shows nothing; a game window there helps nobody unless the
+// caller asked for it (tests and screenshots name it in SDL_VIDEODRIVER).
+bool FellBackToInvisibleDriver() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver == nullptr || (std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0)) {
+        return false;
+    }
+    const char* requested = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    return requested == nullptr || std::strstr(requested, driver) == nullptr;
+}
+
 }  // namespace
 
 std::unique_ptr<SdlWindow> SdlWindow::Create(const WindowOptions& options, std::string& error) {
@@ -49,6 +61,12 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(const WindowOptions& options, std::
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("no display: ") + SDL_GetError();
+        return nullptr;
+    }
+    if (FellBackToInvisibleDriver()) {
+        error = std::string("no display: SDL found only its ") + SDL_GetCurrentVideoDriver() +
+                " video driver (set SDL_VIDEODRIVER=offscreen to draw off-screen anyway)";
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
     std::unique_ptr<SdlWindow> window(new SdlWindow());
