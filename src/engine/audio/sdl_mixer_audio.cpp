@@ -362,7 +362,8 @@ void SdlMixerAudio::MixMusic(void* self, uint8_t* stream, int length_bytes) {
     auto* out = reinterpret_cast<int16_t*>(stream);
     size_t position = music.position_frames.load() % track_frames;
     float gain = music.gain;
-    for (int frame = 0; frame < length_bytes / kFrameBytes; ++frame) {
+    const auto frames = static_cast<size_t>(length_bytes / kFrameBytes);
+    for (size_t frame = 0; frame < frames; ++frame) {
         gain += (target - gain) * kGlide;
         out[2 * frame] = static_cast<int16_t>(static_cast<float>(source[2 * position]) * gain);
         out[2 * frame + 1] = static_cast<int16_t>(static_cast<float>(source[2 * position + 1]) * gain);
@@ -377,7 +378,8 @@ void SdlMixerAudio::RampLoop(int /*channel*/, void* stream, int length_bytes, vo
     const float target = voice->target.load(std::memory_order_relaxed);
     float gain = voice->current.load(std::memory_order_relaxed);
     auto* samples = static_cast<int16_t*>(stream);
-    for (int frame = 0; frame < length_bytes / kFrameBytes; ++frame) {
+    const auto frames = static_cast<size_t>(length_bytes / kFrameBytes);
+    for (size_t frame = 0; frame < frames; ++frame) {
         gain += (target - gain) * kGlide;
         samples[2 * frame] = static_cast<int16_t>(static_cast<float>(samples[2 * frame]) * gain);
         samples[2 * frame + 1] = static_cast<int16_t>(static_cast<float>(samples[2 * frame + 1]) * gain);
