@@ -5,10 +5,7 @@
 
 #include "app/frame_drawer.h"
 #include "app/stop_signal.h"
-
-#if STARHOLD_HAVE_AUDIO
 #include "engine/audio/sdl_audio.h"
-#endif
 
 namespace app {
 
@@ -53,9 +50,7 @@ void WindowedHost::Attach(engine::Engine& engine, const std::filesystem::path& a
                                                      engine::GlApiName(window_->Api()) + " (" +
                                                      window_->GlVersion() + "), vsync " +
                                                      engine::VsyncModeName(vsync));
-#if STARHOLD_HAVE_AUDIO
     engine.SetAudio(engine.Own(engine::OpenSdlAudio(assets_dir)));
-#endif
     drawer_ = std::make_unique<FrameDrawer>(engine, assets_dir, cache_dir);
     pump_ = std::make_unique<engine::SdlEventPump>(engine, *window_);
     pacer_ = std::make_unique<engine::FramePacer>(window_->DisplayHz(), vsync != engine::VsyncMode::Off);
