@@ -1,0 +1,126 @@
+// Reads the sprite catalogue with RapidJSON.
+#include "engine/render/sprite_catalog.h"
+
+#include <fstream>
+#include <sstream>
+
+#include <rapidjson/document.h>
+#include <rapidjson/error/en.h>
+
+namespace engine {
+
+namespace {
+
+// The first code point of a UTF-8 text, or 0 when it is not valid UTF-8.
+char32_t FirstCodePoint(std::string_view text) {
+    if (text.empty()) {
+        return 0;
+    }
+    const auto b0 = static_cast<unsigned char>(text[0]);
+    int extra = 0;
+    char32_t cp = 0;
+    if (b0 < 0x80) {
+        return b0;
+    }
+    if ((b0 & 0xE0) == 0xC0) {
+        extra = 1;
+        cp = b0 & 0x1F;
+    } else if ((b0 & 0xF0) == 0xE0) {
+        extra = 2;
+        cp = b0 & 0x0F;
+    } else if ((b0 & 0xF8) == 0xF0) {
+        extra = 3;
+        cp = b0 & 0x07;
+    } else {
+        return 0;
+    }
+    if (text.size() < static_cast<size_t>(extra) + 1) {
+        return 0;
+    }
+    for (int i = 1; i <= extra; ++i) {
+        const auto b = static_cast<unsigned char>(text[static_cast<size_t>(i)]);
+        if ((b & 0xC0) != 0x80) {
+            return 0;
+        }
+        cp = (cp << 6) | (b & 0x3F);
+    }
+    return cp;
+}
+
+}  // namespace
+
+bool SpriteCatalog::Load(const std::filesystem::path& file, std::string& error) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        error = "cannot read the sprite catalogue " + file.string();
+        return false;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return Parse(text.str(), error);
+}
+
+bool SpriteCatalog::Parse(std::string_view json, std::string& error) {
+    rapidjson::Document doc;
+    doc.Parse(json.data(), json.size());
+    if (doc.HasParseError()) {
+        error = std::string("sprite catalogue is not JSON: ") +
+                rapidjson::GetParseError_En(doc.GetParseError()) + " at offset " +
+                std::to_string(doc.GetErrorOffset());
+        return false;
+    }
+    if (!doc.IsObject() || !doc.HasMember("sprites") || !doc["sprites"].IsObject()) {
+        error = "sprite catalogue has no \"sprites\" object";
+        return false;
+    }
+    for (const auto& entry : doc["sprites"].GetObject()) {
+        const std::string name = entry.name.GetString();
+        const auto& v = entry.value;
+        if (!v.IsObject()) {
+            error = "sprite \"" + name + "\" is not an object";
+            return false;
+        }
+        SpriteSource source;
+        if (v.HasMember("emoji") && v["emoji"].IsString()) {
+            source.kind = SpriteSource::Kind::Emoji;
+            source.emoji = FirstCodePoint({v["emoji"].GetString(), v["emoji"].GetStringLength()});
+            if (source.emoji == 0) {
+                error = "sprite \"" + name + "\" has an empty or broken emoji";
+                return false;
+            }
+        } else if (v.HasMember("shape") && v["shape"].IsString()) {
+            source.kind = SpriteSource::Kind::Shape;
+            source.shape.shape = v["shape"].GetString();
+            const auto number = [&v](const char* key, float fallback) {
+                return v.HasMember(key) && v[key].IsNumber() ? v[key].GetFloat() : fallback;
+            };
+            source.shape.width = static_cast<int>(number("width", 64.0F));
+            source.shape.height = static_cast<int>(number("height", static_cast<float>(source.shape.width)));
+            source.shape.radius = number("radius", 0.0F);
+            source.shape.thickness = number("thickness", 0.0F);
+            source.slice = number("slice", 0.0F);
+        } else {
+            error = "sprite \"" + name + "\" names neither an emoji nor a shape";
+            return false;
+        }
+        source.repeat = v.HasMember("repeat") && v["repeat"].IsBool() && v["repeat"].GetBool();
+        sprites_[name] = source;
+    }
+    return true;
+}
+
+const SpriteSource* SpriteCatalog::Find(std::string_view name) const {
+    auto it = sprites_.find(name);
+    return it == sprites_.end() ? nullptr : &it->second;
+}
+
+std::vector<std::string> SpriteCatalog::Names() const {
+    std::vector<std::string> names;
+    names.reserve(sprites_.size());
+    for (const auto& [name, source] : sprites_) {
+        names.push_back(name);
+    }
+    return names;
+}
+
+}  // namespace engine

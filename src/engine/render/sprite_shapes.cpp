@@ -1,0 +1,165 @@
+// Signed-distance drawing of the code-made sprites, anti-aliased over one pixel.
+#include "engine/render/sprite_shapes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+#include <glm/common.hpp>
+#include <glm/geometric.hpp>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+namespace engine {
+
+namespace {
+
+// Share of a pixel covered by a shape whose signed distance (pixels, negative inside) is `sd`.
+float Cover(float sd) {
+    return std::clamp(0.5F - sd, 0.0F, 1.0F);
+}
+
+// Distance to a rectangle of half size `half` with corner `radius`, centred at the origin.
+float RoundedBox(glm::vec2 p, glm::vec2 half, float radius) {
+    const glm::vec2 q = glm::abs(p) - half + radius;
+    return glm::length(glm::max(q, glm::vec2(0.0F))) + std::min(std::max(q.x, q.y), 0.0F) - radius;
+}
+
+// Distance to a triangle pointing along +x that fills a box of half size `half`.
+float TriangleRight(glm::vec2 p, glm::vec2 half) {
+    // Edges: the left side x = -half.x and the two slanted sides meeting at (half.x, 0).
+    const glm::vec2 n = glm::normalize(glm::vec2(half.y, 2.0F * half.x));
+    const float slanted = glm::dot(glm::vec2(p.x - half.x, std::abs(p.y)), n);
+    return std::max(-half.x - p.x, slanted);
+}
+
+RgbaImage Paint(int w, int h, const std::function<glm::vec4(glm::vec2 p, glm::vec2 half)>& shade) {
+    RgbaImage image(w, h);
+    const glm::vec2 half{w * 0.5F, h * 0.5F};
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const glm::vec2 p = glm::vec2(static_cast<float>(x) + 0.5F, static_cast<float>(y) + 0.5F) - half;
+            image.Set(x, y, shade(p, half));
+        }
+    }
+    return image;
+}
+
+}  // namespace
+
+std::optional<RgbaImage> DrawShape(const ShapeSpec& spec) {
+    const int w = spec.width;
+    const int h = spec.height;
+    if (w < 1 || h < 1 || w > 2048 || h > 2048) {
+        return std::nullopt;
+    }
+    const float radius = spec.radius;
+    const float thickness = spec.thickness > 0.0F ? spec.thickness : 3.0F;
+    const std::string& shape = spec.shape;
+    if (shape == "rounded_rect") {
+        return Paint(w, h, [&](glm::vec2 p, glm::vec2 half) {
+            const float sd = RoundedBox(p, half - 1.0F, radius);
+            const float rim = Cover(-sd - thickness);  // 1 deep inside, 0 in the rim
+            const float shade = 1.0F - 0.12F * rim;
+            return glm::vec4(glm::vec3(shade), Cover(sd) * (1.0F - 0.12F * rim));
+        });
+    }
+    if (shape == "button") {
+        return Paint(w, h, [&](glm::vec2 p, glm::vec2 half) {
+            const float sd = RoundedBox(p, half - 1.0F, radius);
+            const float t = (p.y + half.y) / (2.0F * half.y);  // 0 at the top
+            float shade = glm::mix(1.0F, 0.78F, t);
+            // A light line under the top edge and a darker lip at the bottom give it some depth.
+            const float edge = -sd;
+            if (edge < thickness) {
+                shade *= p.y < 0.0F ? 1.0F : 0.8F;
+            }
+            return glm::vec4(glm::vec3(shade), Cover(sd));
+        });
+    }
+    if (shape == "pill") {
+        return Paint(w, h, [&](glm::vec2 p, glm::vec2 half) {
+            const float r = std::min(half.x, half.y) - 1.0F;
+            return glm::vec4(1.0F, 1.0F, 1.0F, Cover(RoundedBox(p, half - 1.0F, r)));
+        });
+    }
+    if (shape == "circle") {
+        return Paint(w, h, [&](glm::vec2 p, glm::vec2 half) {
+            return glm::vec4(1.0F, 1.0F, 1.0F, Cover(glm::length(p / half) * half.x - (half.x - 1.0F)));
+        });
+    }
+    if (shape == "ring") {
+        return Paint(w, h, [&](glm::vec2 p, glm::vec2 half) {
+            const float r = glm::length(p / half) * half.x;
+            const float mid = half.x - 1.0F - thickness * 0.5F;
+            return glm::vec4(1.0F, 1.0F, 1.0F, Cover(std::abs(r - mid) - thickness * 0.5F));
+        });
+    }
+    if (shape == "glow") {
+        return Paint(w, h, [&](glm::vec2 p, glm::vec2 half) {
+            const float r = glm::length(p / half);
+            const float a = std::max(0.0F, 1.0F - r);
+            return glm::vec4(1.0F, 1.0F, 1.0F, a * a * (0.4F + 0.6F * a));
+        });
+    }
+    if (shape == "sparkle") {
+        return Paint(w, h, [&](glm::vec2 p, glm::vec2 half) {
+            const glm::vec2 q = glm::abs(p / half);
+            const float core = std::exp(-glm::dot(q, q) * 30.0F);
+            const float rays = std::exp(-q.x * 40.0F) * (1.0F - q.y) + std::exp(-q.y * 40.0F) * (1.0F - q.x);
+            const float halo = std::max(0.0F, 1.0F - glm::length(q)) * 0.25F;
+            return glm::vec4(1.0F, 1.0F, 1.0F, std::clamp(core + rays + halo, 0.0F, 1.0F));
+        });
+    }
+    if (shape == "bubble") {
+        return Paint(w, h, [&](glm::vec2 p, glm::vec2 half) {
+            const glm::vec2 q = p / half;
+            const float r = glm::length(q);
+            const float inside = Cover((r - 1.0F) * half.x + 1.0F);
+            const float rim = std::pow(std::min(r, 1.0F), 6.0F) * 0.7F;
+            const glm::vec2 spot = q - glm::vec2(-0.38F, -0.42F);
+            const float highlight = std::exp(-glm::dot(spot, spot) * 28.0F);
+            const float alpha = (0.12F + rim + highlight * 0.9F) * inside;
+            return glm::vec4(1.0F, 1.0F, 1.0F, std::clamp(alpha, 0.0F, 1.0F));
+        });
+    }
+    if (shape == "triangle_right" || shape == "triangle_left" || shape == "triangle_down") {
+        return Paint(w, h, [&](glm::vec2 p, glm::vec2 half) {
+            glm::vec2 q = p;
+            glm::vec2 box = half - 2.0F;
+            if (shape == "triangle_left") {
+                q.x = -q.x;
+            } else if (shape == "triangle_down") {
+                q = {p.y, p.x};
+                box = {box.y, box.x};
+            }
+            return glm::vec4(1.0F, 1.0F, 1.0F, Cover(TriangleRight(q, box)));
+        });
+    }
+    if (shape == "dash") {
+        return Paint(w, h, [&](glm::vec2 p, glm::vec2 half) {
+            // One dash centred in the left half, round ended; the right half is the gap.
+            const glm::vec2 dash_half{half.x * 0.5F - 1.0F, half.y - 1.0F};
+            const float sd = RoundedBox(p + glm::vec2(half.x * 0.5F, 0.0F), dash_half, dash_half.y);
+            return glm::vec4(1.0F, 1.0F, 1.0F, Cover(sd));
+        });
+    }
+    if (shape == "solid_line") {
+        return Paint(w, h, [&](glm::vec2 p, glm::vec2 half) {
+            const float across = std::abs(p.y) / half.y;
+            return glm::vec4(1.0F, 1.0F, 1.0F, std::clamp((1.0F - across) * 2.5F, 0.0F, 1.0F));
+        });
+    }
+    if (shape == "arrow_line") {
+        return Paint(w, h, [&](glm::vec2 p, glm::vec2 half) {
+            // A chevron pointing along +x: two strokes meeting at the centre right.
+            const float stroke = half.y * 0.28F;
+            const float d = std::abs(p.x - half.x * 0.3F + std::abs(p.y) * 0.9F) - stroke;
+            const float clip = std::abs(p.y) - (half.y - 1.0F);
+            return glm::vec4(1.0F, 1.0F, 1.0F, Cover(std::max(d, clip)));
+        });
+    }
+    return std::nullopt;
+}
+
+}  // namespace engine

@@ -1,0 +1,136 @@
+// SDL_ttf fonts by size, text textures by content and style, freed when unused for a while.
+#include "engine/render/text_cache.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include "engine/scene/utf8.h"
+
+namespace engine {
+
+namespace {
+
+RgbaImage SurfaceToImage(SDL_Surface* surface) {
+    RgbaImage image;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ABGR8888, 0);
+    if (rgba == nullptr) {
+        return image;
+    }
+    image = RgbaImage(rgba->w, rgba->h);
+    SDL_LockSurface(rgba);
+    for (int y = 0; y < rgba->h; ++y) {
+        std::memcpy(image.At(0, y),
+                    static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch,
+                    static_cast<size_t>(rgba->w) * 4);
+    }
+    SDL_UnlockSurface(rgba);
+    SDL_FreeSurface(rgba);
+    return image;
+}
+
+}  // namespace
+
+TextCache::TextCache(std::filesystem::path font_path, LogOnce& log)
+    : font_path_(std::move(font_path)), log_(log) {}
+
+TextCache::~TextCache() {
+    for (auto& [key, entry] : entries_) {
+        ReleaseTexture(entry.texture);
+    }
+    for (auto& [key, font] : fonts_) {
+        TTF_CloseFont(font);
+    }
+}
+
+bool TextCache::FontReady() {
+    return Font(32, 0) != nullptr;
+}
+
+_TTF_Font* TextCache::Font(int pixel_size, int outline_px) {
+    if (font_missing_) {
+        return nullptr;
+    }
+    const auto key = std::make_pair(pixel_size, outline_px);
+    if (auto it = fonts_.find(key); it != fonts_.end()) {
+        return it->second;
+    }
+    TTF_Font* font = TTF_OpenFont(font_path_.string().c_str(), pixel_size);
+    if (font == nullptr) {
+        font_missing_ = true;
+        log_.Warning("Renderer: cannot open the font " + font_path_.string() + " (" + TTF_GetError() +
+                     "); text is not drawn");
+        return nullptr;
+    }
+    TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
+    TTF_SetFontOutline(font, outline_px);
+    fonts_[key] = font;
+    return font;
+}
+
+const GpuTexture* TextCache::Get(const std::string& text, int pixel_size, int outline_px, int wrap_px,
+                                 TextAlign align) {
+    if (text.empty() || pixel_size <= 0) {
+        return nullptr;
+    }
+    std::string key = std::to_string(pixel_size) + ':' + std::to_string(outline_px) + ':' +
+                      std::to_string(wrap_px) + ':' + std::to_string(static_cast<int>(align)) + ':' + text;
+    if (auto it = entries_.find(key); it != entries_.end()) {
+        it->second.last_used = frame_;
+        return &it->second.texture;
+    }
+    TTF_Font* font = Font(pixel_size, outline_px);
+    if (font == nullptr) {
+        return nullptr;
+    }
+    TTF_SetFontWrappedAlign(font, align == TextAlign::Left     ? TTF_WRAPPED_ALIGN_LEFT
+                                  : align == TextAlign::Center ? TTF_WRAPPED_ALIGN_CENTER
+                                                               : TTF_WRAPPED_ALIGN_RIGHT);
+    const SDL_Color white{255, 255, 255, 255};
+    SDL_Surface* surface =
+        TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, static_cast<Uint32>(wrap_px));
+    if (surface == nullptr) {
+        log_.Warning(std::string("Renderer: cannot draw a text: ") + TTF_GetError());
+        return nullptr;
+    }
+    const RgbaImage image = SurfaceToImage(surface);
+    SDL_FreeSurface(surface);
+    if (image.Empty()) {
+        return nullptr;
+    }
+    ++rasterised_;
+    Entry entry;
+    entry.texture = UploadTexture(image, false, false);
+    entry.last_used = frame_;
+    auto [it, inserted] = entries_.emplace(std::move(key), entry);
+    return &it->second.texture;
+}
+
+int TextCache::Width(std::string_view text, size_t chars, int pixel_size) {
+    TTF_Font* font = Font(pixel_size, 0);
+    if (font == nullptr || chars == 0) {
+        return 0;
+    }
+    const std::u32string wide = DecodeUtf8(text);
+    const std::string prefix = EncodeUtf8(std::u32string_view(wide).substr(0, std::min(chars, wide.size())));
+    int w = 0;
+    int h = 0;
+    TTF_SizeUTF8(font, prefix.c_str(), &w, &h);
+    return w;
+}
+
+void TextCache::EndFrame() {
+    ++frame_;
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        if (frame_ - it->second.last_used > kKeepFrames) {
+            ReleaseTexture(it->second.texture);
+            it = entries_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,230 @@
+// Resolves texture names to GPU textures, making each picture once and keeping generated ones on disk.
+#include "engine/render/texture_store.h"
+
+#include <cstring>
+#include <fstream>
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#include <stb/stb_image.h>
+
+#include "engine/render/generated_textures.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int kEmojiBitmapSize = 109;  // the only size at which the colour emoji font draws in colour
+constexpr char kCacheMagic[4] = {'S', 'H', 'T', '1'};
+
+RgbaImage FromSurface(SDL_Surface* surface) {
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ABGR8888, 0);
+    RgbaImage image;
+    if (rgba == nullptr) {
+        return image;
+    }
+    image = RgbaImage(rgba->w, rgba->h);
+    SDL_LockSurface(rgba);
+    for (int y = 0; y < rgba->h; ++y) {
+        std::memcpy(image.At(0, y),
+                    static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch,
+                    static_cast<size_t>(rgba->w) * 4);
+    }
+    SDL_UnlockSurface(rgba);
+    SDL_FreeSurface(rgba);
+    return image;
+}
+
+// "planet/tex/3" -> "planet_tex_3.v1.rgba"; bump the version when a generator changes.
+std::filesystem::path CacheFile(const std::filesystem::path& dir, std::string_view name) {
+    std::string file(name);
+    for (char& c : file) {
+        if (c == '/' || c == '\\') {
+            c = '_';
+        }
+    }
+    return dir / (file + ".v1.rgba");
+}
+
+std::optional<RgbaImage> ReadCache(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        return std::nullopt;
+    }
+    char magic[4] = {};
+    int32_t size[2] = {0, 0};
+    in.read(magic, 4);
+    in.read(reinterpret_cast<char*>(size), sizeof(size));
+    if (!in || std::memcmp(magic, kCacheMagic, 4) != 0 || size[0] <= 0 || size[1] <= 0 || size[0] > 8192 ||
+        size[1] > 8192) {
+        return std::nullopt;
+    }
+    RgbaImage image(size[0], size[1]);
+    in.read(reinterpret_cast<char*>(image.pixels.data()), static_cast<std::streamsize>(image.pixels.size()));
+    if (!in) {
+        return std::nullopt;
+    }
+    return image;
+}
+
+void WriteCache(const std::filesystem::path& file, const RgbaImage& image) {
+    std::error_code error;
+    std::filesystem::create_directories(file.parent_path(), error);
+    // Written beside and renamed, so a crash never leaves a half file under the real name.
+    const std::filesystem::path temp = file.string() + ".tmp";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        if (!out) {
+            return;
+        }
+        const int32_t size[2] = {image.width, image.height};
+        out.write(kCacheMagic, 4);
+        out.write(reinterpret_cast<const char*>(size), sizeof(size));
+        out.write(reinterpret_cast<const char*>(image.pixels.data()),
+                  static_cast<std::streamsize>(image.pixels.size()));
+        if (!out) {
+            return;
+        }
+    }
+    std::filesystem::rename(temp, file, error);
+}
+
+}  // namespace
+
+TextureStore::TextureStore(const SpriteCatalog& catalog, std::filesystem::path assets_dir,
+                           std::filesystem::path cache_dir, std::filesystem::path emoji_font, LogOnce& log)
+    : catalog_(catalog),
+      assets_dir_(std::move(assets_dir)),
+      cache_dir_(std::move(cache_dir)),
+      emoji_font_path_(std::move(emoji_font)),
+      log_(log) {
+    RgbaImage white(1, 1);
+    white.Set(0, 0, glm::vec4(1.0F));
+    white_ = UploadTexture(white, false, false);
+    RgbaImage grey(1, 1);
+    grey.Set(0, 0, glm::vec4(0.55F, 0.55F, 0.58F, 1.0F));
+    placeholder_ = UploadTexture(grey, true, false);
+    placeholder_.placeholder = true;
+    RgbaImage black(1, 1);
+    black.Set(0, 0, glm::vec4(0.0F, 0.0F, 0.0F, 1.0F));
+    black_ = UploadTexture(black, false, false);
+}
+
+TextureStore::~TextureStore() {
+    for (auto& [name, texture] : textures_) {
+        ReleaseTexture(texture);
+    }
+    ReleaseTexture(white_);
+    ReleaseTexture(black_);
+    ReleaseTexture(placeholder_);
+    if (emoji_font_ != nullptr) {
+        TTF_CloseFont(emoji_font_);
+    }
+}
+
+const GpuTexture& TextureStore::Get(std::string_view name) {
+    if (auto it = textures_.find(name); it != textures_.end()) {
+        return it->second.id == 0 ? placeholder_ : it->second;
+    }
+    bool repeat = false;
+    float slice = 0.0F;
+    std::optional<RgbaImage> image = Load(name, repeat, slice);
+    GpuTexture texture = placeholder_;
+    if (image && !image->Empty()) {
+        texture = UploadTexture(*image, repeat, true);
+        texture.slice = slice;
+        const SpriteSource* source = catalog_.Find(name);
+        texture.keep_aspect = source != nullptr && source->kind == SpriteSource::Kind::Emoji;
+    } else {
+        log_.Warning("Renderer: no texture or sprite named \"" + std::string(name) +
+                     "\"; drawing a placeholder");
+        texture.id = 0;  // the placeholder is shared; the entry only remembers the miss
+    }
+    auto [it, inserted] = textures_.emplace(std::string(name), texture);
+    return it->second.id == 0 ? placeholder_ : it->second;
+}
+
+std::optional<RgbaImage> TextureStore::Load(std::string_view name, bool& repeat, float& slice) {
+    if (const SpriteSource* source = catalog_.Find(name)) {
+        repeat = source->repeat;
+        slice = source->slice;
+        if (source->kind == SpriteSource::Kind::Emoji) {
+            return Emoji(source->emoji);
+        }
+        return DrawShape(source->shape);
+    }
+    if (IsGeneratedTextureName(name)) {
+        repeat = name.starts_with("planet/");
+        return Generated(name);
+    }
+    return AssetFile(name);
+}
+
+std::optional<RgbaImage> TextureStore::Emoji(char32_t code_point) {
+    if (!emoji_font_tried_) {
+        emoji_font_tried_ = true;
+        emoji_font_ = TTF_OpenFont(emoji_font_path_.string().c_str(), kEmojiBitmapSize);
+        if (emoji_font_ == nullptr) {
+            log_.Warning("Renderer: cannot open the emoji font " + emoji_font_path_.string() + ": " +
+                         TTF_GetError());
+        }
+    }
+    if (emoji_font_ == nullptr || TTF_GlyphIsProvided32(emoji_font_, code_point) == 0) {
+        return std::nullopt;
+    }
+    SDL_Surface* surface = TTF_RenderGlyph32_Blended(emoji_font_, code_point, SDL_Color{255, 255, 255, 255});
+    if (surface == nullptr) {
+        return std::nullopt;
+    }
+    RgbaImage image = FromSurface(surface);
+    SDL_FreeSurface(surface);
+    return image;
+}
+
+std::optional<RgbaImage> TextureStore::Generated(std::string_view name) {
+    const std::filesystem::path file =
+        cache_dir_.empty() ? std::filesystem::path() : CacheFile(cache_dir_, name);
+    if (!file.empty()) {
+        if (auto cached = ReadCache(file)) {
+            return cached;
+        }
+    }
+    std::optional<RgbaImage> image = GenerateTexture(name);
+    if (image && !file.empty()) {
+        WriteCache(file, *image);
+    }
+    return image;
+}
+
+std::optional<RgbaImage> TextureStore::AssetFile(std::string_view name) {
+    if (assets_dir_.empty() || name.empty() || name.find("..") != std::string_view::npos ||
+        name.front() == '/') {
+        return std::nullopt;
+    }
+    std::filesystem::path file = assets_dir_ / std::filesystem::path(name);
+    if (!file.has_extension()) {
+        file += ".png";
+    }
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error)) {
+        return std::nullopt;
+    }
+    int w = 0;
+    int h = 0;
+    int channels = 0;
+    stbi_uc* data = stbi_load(file.string().c_str(), &w, &h, &channels, 4);
+    if (data == nullptr) {
+        log_.Warning("Renderer: cannot read the image " + file.string() + ": " + stbi_failure_reason());
+        return std::nullopt;
+    }
+    RgbaImage image(w, h);
+    std::memcpy(image.pixels.data(), data, image.pixels.size());
+    stbi_image_free(data);
+    return image;
+}
+
+}  // namespace engine

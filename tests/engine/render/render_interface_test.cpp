@@ -1,0 +1,128 @@
+// Interface drawing: images cover their rects, text lands inside its rect and is rasterised once, controls
+// show when they cannot be used, lists clip their items.
+#include "render_fixture.h"
+
+namespace render_test {
+namespace {
+
+const glm::vec4 kBackdrop{0.1F, 0.1F, 0.12F, 1.0F};
+
+class InterfaceTest : public RenderTest {
+  protected:
+    void SetUp() override {
+        RenderTest::SetUp();
+        if (IsSkipped()) {
+            return;
+        }
+        AddCamera(kBackdrop);
+        canvas_ = &AddCanvas();
+    }
+
+    platform::Image& AddImage(platform::Node& parent, const std::string& name, glm::vec2 min, glm::vec2 size,
+                              glm::vec4 color, std::string sprite = {}) {
+        auto& image = AddBox(parent, name, min, size).AddComponent<platform::Image>();
+        image.color = color;
+        image.sprite = std::move(sprite);
+        return image;
+    }
+
+    // Mean colour over a rect of the frame.
+    static glm::vec4 Mean(const engine::FrameImage& image, glm::ivec2 min, glm::ivec2 size) {
+        glm::vec4 sum{0.0F};
+        for (int y = min.y; y < min.y + size.y; ++y) {
+            for (int x = min.x; x < min.x + size.x; ++x) {
+                sum += Pixel(image, x, y);
+            }
+        }
+        return sum / static_cast<float>(size.x * size.y);
+    }
+
+    platform::Node* canvas_ = nullptr;
+};
+
+TEST_F(InterfaceTest, AnImageCoversExactlyItsScreenRect) {
+    const glm::vec4 red{1.0F, 0.0F, 0.0F, 1.0F};
+    AddImage(*canvas_, "Red", {100, 200}, {300, 150}, red);
+    const engine::FrameImage image = Frame();
+    const struct {
+        int x, y;
+        bool inside;
+    } probes[] = {{100, 200, true}, {399, 200, true},  {100, 349, true},  {399, 349, true}, {250, 275, true},
+                  {99, 275, false}, {400, 275, false}, {250, 199, false}, {250, 350, false}};
+    for (const auto& p : probes) {
+        SCOPED_TRACE(testing::Message() << p.x << "," << p.y);
+        EXPECT_EQ(Near(Pixel(image, p.x, p.y), red), p.inside);
+    }
+}
+
+TEST_F(InterfaceTest, AFillAmountShowsThatShareOfTheImageFromTheLeft) {
+    const glm::vec4 green{0.0F, 1.0F, 0.0F, 1.0F};
+    AddImage(*canvas_, "Bar", {100, 100}, {200, 40}, green).fill_amount = 0.25F;
+    const engine::FrameImage image = Frame();
+    EXPECT_TRUE(Near(Pixel(image, 148, 120), green));
+    EXPECT_FALSE(Near(Pixel(image, 151, 120), green));
+}
+
+TEST_F(InterfaceTest, TextDrawsInsideItsRectAndIsRasterisedOnlyWhenItChanges) {
+    platform::Node& label = AddBox(*canvas_, "Label", {40, 300}, {460, 80});
+    auto& text = label.AddComponent<platform::Text>();
+    text.text = "Gold 12,345";
+    text.font_size = 48;
+    engine::FrameImage image = Frame();
+    int inside = 0;
+    int outside = 0;
+    for (int y = 250; y < 430; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            const bool lit = !Near(Pixel(image, x, y), kBackdrop, 0.1F);
+            const bool in_rect = x >= 40 && x < 500 && y >= 300 && y < 380;
+            (in_rect ? inside : outside) += lit ? 1 : 0;
+        }
+    }
+    EXPECT_GT(inside, 1500);
+    EXPECT_EQ(outside, 0);
+    const uint64_t drawn = renderer_->Stats().texts_rasterised;
+    Frame(1.0 / 60.0, false);
+    Frame(1.0 / 60.0, false);
+    EXPECT_EQ(renderer_->Stats().texts_rasterised, drawn);
+    text.text = "Gold 12,346";
+    Frame(1.0 / 60.0, false);
+    EXPECT_EQ(renderer_->Stats().texts_rasterised, drawn + 1);
+}
+
+TEST_F(InterfaceTest, AButtonThatCannotBeUsedLooksDifferent) {
+    const glm::vec4 blue{0.2F, 0.5F, 1.0F, 1.0F};
+    auto& usable = AddImage(*canvas_, "Usable", {40, 100}, {200, 100}, blue, "ui/button");
+    usable.GetNode().AddComponent<platform::Button>();
+    auto& locked = AddImage(*canvas_, "Locked", {300, 100}, {200, 100}, blue, "ui/button");
+    locked.GetNode().AddComponent<platform::Button>().interactable = false;
+    const engine::FrameImage image = Frame();
+    const glm::vec4 a = Mean(image, {90, 130}, {100, 40});
+    const glm::vec4 b = Mean(image, {350, 130}, {100, 40});
+    EXPECT_GT(a.b - b.b, 0.2F) << "usable " << a.b << " locked " << b.b;
+}
+
+TEST_F(InterfaceTest, AScrollListClipsItsItemsToItsRect) {
+    platform::Node& list = AddBox(*canvas_, "List", {100, 100}, {300, 200});
+    list.AddComponent<platform::ScrollList>();
+    const glm::vec4 yellow{1.0F, 1.0F, 0.0F, 1.0F};
+    AddImage(list, "Item", {-50, -50}, {400, 400}, yellow);  // larger than the list on every side
+    const engine::FrameImage image = Frame();
+    EXPECT_TRUE(Near(Pixel(image, 101, 101), yellow));
+    EXPECT_TRUE(Near(Pixel(image, 398, 298), yellow));
+    EXPECT_FALSE(Near(Pixel(image, 98, 150), yellow));
+    EXPECT_FALSE(Near(Pixel(image, 250, 302), yellow));
+}
+
+TEST_F(InterfaceTest, InactiveNodesAndDisabledWidgetsAreNotDrawnAndMissingSpritesArePlaceholders) {
+    const glm::vec4 red{1.0F, 0.0F, 0.0F, 1.0F};
+    AddImage(*canvas_, "Hidden", {0, 0}, {100, 100}, red).GetNode().SetActive(false);
+    AddImage(*canvas_, "Off", {100, 0}, {100, 100}, red).SetEnabled(false);
+    AddImage(*canvas_, "Missing", {200, 0}, {100, 100}, glm::vec4(1.0F), "icon/not_in_the_catalogue");
+    const engine::FrameImage image = Frame();
+    EXPECT_TRUE(Near(Pixel(image, 50, 50), kBackdrop));
+    EXPECT_TRUE(Near(Pixel(image, 150, 50), kBackdrop));
+    EXPECT_TRUE(Near(Pixel(image, 250, 50), {0.55F, 0.55F, 0.58F, 1.0F}));
+}
+
+}  // namespace
+}  // namespace render_test
