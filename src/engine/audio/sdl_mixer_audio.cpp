@@ -91,6 +91,8 @@ void SdlMixerAudio::StartSynthesis() {
     worker_ = std::jthread([this] {
         ClipBank::SynthesizeEach(0, [this](const ClipInfo& info, synth::Samples samples) {
             OnClipMade(info, std::move(samples));
+            // SDL keeps per-thread data (its error text) that it frees by itself only for its own threads.
+            SDL_TLSCleanup();
         });
     });
 }
@@ -314,17 +316,21 @@ void SdlMixerAudio::PlayMusic(std::string_view track) {
 }
 
 void SdlMixerAudio::SetSoundVolume(float volume) {
-    sound_volume_ = std::clamp(volume, 0.0F, 1.0F);
+    {
+        std::lock_guard lock(mutex_);  // the synthesis worker reads it when it starts a waiting loop
+        sound_volume_ = std::clamp(volume, 0.0F, 1.0F);
+        ApplyLoopTargets();
+    }
     ApplyOneShotVolumes();
-    std::lock_guard lock(mutex_);
-    ApplyLoopTargets();
 }
 
 void SdlMixerAudio::SetSoundMuted(bool muted) {
-    sound_muted_ = muted;
+    {
+        std::lock_guard lock(mutex_);
+        sound_muted_ = muted;
+        ApplyLoopTargets();
+    }
     ApplyOneShotVolumes();
-    std::lock_guard lock(mutex_);
-    ApplyLoopTargets();
 }
 
 void SdlMixerAudio::SetMusicVolume(float volume) {

@@ -1,4 +1,5 @@
 // The SDL2_mixer backend on SDL's dummy driver, and the silent fallback when no driver opens.
+#include <SDL.h>
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
@@ -52,6 +53,7 @@ class MixerTest : public testing::Test {
     }
     void TearDown() override {
         audio_.reset();
+        SDL_Quit();  // this process owns SDL: let it free what it keeps between subsystem starts
         platform::Install({});
         std::filesystem::remove_all(assets_);
     }
