@@ -107,13 +107,14 @@ Samples Music0() {
     // Everything that rings past the end continues at the start.
     Samples loop(Frames(kLoop_s), 0.0F);
     WrapInto(loop, render);
-    ProcessPeriodic(loop, [](Samples& twice) {
+    // The room rings for under 2 s; 5 s of tail leaves nothing audible behind.
+    ProcessPeriodicLinear(loop, 5.0, [](Samples& ringing) {
         Biquad soften;
         soften.LowPass(3200, 0.7);
-        for (float& s : twice) {
+        for (float& s : ringing) {
             s = soften.Process(s);
         }
-        AddReverb(twice, 0.45, 0.84, 3500);
+        AddReverb(ringing, 0.45, 0.84, 3500);
     });
     FinishLoop(loop, 0.5F);
     return loop;

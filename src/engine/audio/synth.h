@@ -188,6 +188,20 @@ void ProcessPeriodic(Samples& loop, Effect&& effect) {
     std::copy(twice.begin() + static_cast<std::ptrdiff_t>(loop.size()), twice.end(), loop.begin());
 }
 
+// The same for a linear, time-invariant effect (filters, reverb) whose ringing dies within `tail_s`: it runs
+// over one period and the tail, and the tail is wrapped onto the start, which costs half as much.
+template <class Effect>
+void ProcessPeriodicLinear(Samples& loop, double tail_s, Effect&& effect) {
+    Samples render(loop);
+    render.resize(loop.size() + Frames(tail_s), 0.0F);
+    effect(render);
+    for (size_t start = 0; start < render.size(); start += loop.size()) {
+        for (size_t i = 0; i < loop.size() && start + i < render.size(); ++i) {
+            loop[i] = (start == 0 ? 0.0F : loop[i]) + render[start + i];
+        }
+    }
+}
+
 // Wraps anything written past the end of a loop onto its start (events that ring over the seam).
 void WrapInto(Samples& loop, const Samples& long_render);
 
