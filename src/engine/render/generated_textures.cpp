@@ -1,10 +1,12 @@
 // Planet surfaces, moon surfaces, masks, tree cover and the star background drawn from seeded noise.
 #include "engine/render/generated_textures.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <glm/common.hpp>
@@ -44,11 +46,25 @@ glm::vec3 Rgb(int r, int g, int b) {
     return {r / 255.0F, g / 255.0F, b / 255.0F};
 }
 
-// Calls `shade(point on the unit sphere, latitude in radians)` for every texel of a planet picture.
+// Runs `rows(first, last)` over [0, count) split between a few threads; every row is a pure function of
+// its index, so the picture is the same however it is split.
+template <class Rows>
+void ParallelRows(int count, Rows&& rows) {
+    const int threads = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 8);
+    const int chunk = (count + threads - 1) / threads;
+    std::vector<std::thread> workers;
+    for (int first = chunk; first < count; first += chunk) {
+        workers.emplace_back([&rows, first, last = std::min(count, first + chunk)] { rows(first, last); });
+    }
+    rows(0, std::min(count, chunk));
+    for (std::thread& worker : workers) {
+        worker.join();
+    }
+}
+
 template <class Shade>
-RgbaImage PaintSphere(Shade&& shade) {
-    RgbaImage image(kPlanetWidth, kPlanetHeight);
-    for (int y = 0; y < kPlanetHeight; ++y) {
+void PaintRows(RgbaImage& image, Shade& shade, int first, int last) {
+    for (int y = first; y < last; ++y) {
         const float lat = (0.5F - (static_cast<float>(y) + 0.5F) / kPlanetHeight) * kPi;
         const float cos_lat = std::cos(lat);
         const float sin_lat = std::sin(lat);
@@ -58,6 +74,13 @@ RgbaImage PaintSphere(Shade&& shade) {
             image.Set(x, y, shade(p, lat));
         }
     }
+}
+
+// Calls `shade(point on the unit sphere, latitude in radians)` for every texel of a planet picture.
+template <class Shade>
+RgbaImage PaintSphere(Shade&& shade) {
+    RgbaImage image(kPlanetWidth, kPlanetHeight);
+    ParallelRows(kPlanetHeight, [&](int first, int last) { PaintRows(image, shade, first, last); });
     return image;
 }
 
@@ -343,15 +366,17 @@ RgbaImage Background(uint32_t seed) {
     const int gw = kBackgroundWidth / kStep + 2;
     const int gh = kBackgroundHeight / kStep + 2;
     std::vector<glm::vec3> grid(static_cast<size_t>(gw) * gh);
-    for (int gy = 0; gy < gh; ++gy) {
-        for (int gx = 0; gx < gw; ++gx) {
-            const glm::vec3 p{gx * kStep / 260.0F, gy * kStep / 260.0F, 0.5F};
-            const float density = glm::smoothstep(-0.1F, 0.7F, noise.Fbm(p, 6));
-            const float mix = glm::smoothstep(-0.4F, 0.4F, hue.Fbm(p * 0.7F, 3));
-            const glm::vec3 tone = glm::mix(Rgb(120, 40, 170), Rgb(30, 110, 170), mix);
-            grid[static_cast<size_t>(gy) * gw + gx] = tone * density * 0.55F;
+    ParallelRows(gh, [&](int first, int last) {
+        for (int gy = first; gy < last; ++gy) {
+            for (int gx = 0; gx < gw; ++gx) {
+                const glm::vec3 p{gx * kStep / 260.0F, gy * kStep / 260.0F, 0.5F};
+                const float density = glm::smoothstep(-0.1F, 0.7F, noise.Fbm(p, 6));
+                const float mix = glm::smoothstep(-0.4F, 0.4F, hue.Fbm(p * 0.7F, 3));
+                const glm::vec3 tone = glm::mix(Rgb(120, 40, 170), Rgb(30, 110, 170), mix);
+                grid[static_cast<size_t>(gy) * gw + gx] = tone * density * 0.55F;
+            }
         }
-    }
+    });
     RgbaImage image(kBackgroundWidth, kBackgroundHeight);
     for (int y = 0; y < kBackgroundHeight; ++y) {
         const float fy = static_cast<float>(y) / kStep;

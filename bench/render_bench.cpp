@@ -1,0 +1,151 @@
+// Cost of drawing frames with the OpenGL renderer offscreen at 1080 x 1920 (a full planet view and an empty
+// clear) and of generating the noise textures.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include <SDL.h>
+
+#include "../tests/engine/render/planet_view_scene.h"
+#include "engine/render/generated_textures.h"
+#include "engine/render/gl_api.h"
+#include "engine/render/gl_renderer.h"
+#include "engine/scene/scene_manager_impl.h"
+
+namespace {
+
+constexpr int kWidth = 1080;
+constexpr int kHeight = 1920;
+
+// One offscreen window and context for the whole run (GL 3.3 core, else GLES 3.0).
+bool MakeContext(std::string& error) {
+    static bool made = false;
+    static std::string failure;
+    static bool tried = false;
+    if (!tried) {
+        tried = true;
+        SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+            failure = SDL_GetError();
+        } else {
+            const int profiles[2][3] = {{3, 3, SDL_GL_CONTEXT_PROFILE_CORE},
+                                        {3, 0, SDL_GL_CONTEXT_PROFILE_ES}};
+            for (const auto& p : profiles) {
+                SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, p[0]);
+                SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, p[1]);
+                SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, p[2]);
+                SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+                SDL_Window* window =
+                    SDL_CreateWindow("bench", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+                SDL_GLContext context = window != nullptr ? SDL_GL_CreateContext(window) : nullptr;
+                if (context != nullptr) {
+                    SDL_GL_MakeCurrent(window, context);
+                    made = true;
+                    break;
+                }
+                failure = SDL_GetError();
+                if (window != nullptr) {
+                    SDL_DestroyWindow(window);
+                }
+            }
+        }
+    }
+    error = failure;
+    return made;
+}
+
+struct Fixture {
+    engine::SceneManagerImpl scenes;
+    std::unique_ptr<engine::GlRenderer> renderer;
+};
+
+std::unique_ptr<Fixture> MakeFixture(benchmark::State& state, bool planet_view) {
+    std::string error;
+    if (!MakeContext(error)) {
+        state.SkipWithError(("no offscreen GL context: " + error).c_str());
+        return nullptr;
+    }
+    platform::Screen().size_px = {kWidth, kHeight};
+    platform::Screen().safe_area_px = {{0.0F, 0.0F}, {kWidth, kHeight}};
+    auto fixture = std::make_unique<Fixture>();
+    fixture->scenes.RegisterScene(0, [](platform::Node&) {});
+    fixture->scenes.LoadSceneNow(0);
+    engine::RenderOptions options;
+    options.assets_dir = STARHOLD_ASSETS_DIR;
+    fixture->renderer = engine::GlRenderer::Create(options, error);
+    if (fixture->renderer == nullptr) {
+        state.SkipWithError(error.c_str());
+        return nullptr;
+    }
+    if (planet_view) {
+        render_scene::BuildWorld(fixture->scenes.Root(), {});
+        render_scene::BuildInterface(fixture->scenes.Root());
+    } else {
+        fixture->scenes.Root().AddChild("Camera").AddComponent<platform::Camera>();
+    }
+    // The first frames make the textures, meshes and text; the timing is of frames after that.
+    for (int i = 0; i < 3; ++i) {
+        fixture->renderer->Draw(fixture->scenes, nullptr, {kWidth, kHeight}, 1.0 / 60.0);
+    }
+    engine::Gl().Finish();
+    return fixture;
+}
+
+void RunFrames(benchmark::State& state, bool planet_view) {
+    std::unique_ptr<Fixture> fixture = MakeFixture(state, planet_view);
+    if (fixture == nullptr) {
+        return;
+    }
+    for (auto _ : state) {
+        fixture->renderer->Draw(fixture->scenes, nullptr, {kWidth, kHeight}, 1.0 / 60.0);
+        engine::Gl().Finish();  // the frame is really drawn before the clock stops
+    }
+    const engine::DrawStats& stats = fixture->renderer->Stats();
+    state.counters["meshes"] = stats.meshes;
+    state.counters["widgets"] = stats.widgets;
+    state.counters["quad_draws"] = stats.batches;
+    state.counters["particles"] = stats.particles;
+}
+
+void BM_PlanetViewFrame(benchmark::State& state) {
+    RunFrames(state, true);
+}
+BENCHMARK(BM_PlanetViewFrame)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly();
+
+void BM_EmptyClearFrame(benchmark::State& state) {
+    RunFrames(state, false);
+}
+BENCHMARK(BM_EmptyClearFrame)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly();
+
+// Every generated texture once (what a cold start without a cache pays, spread over first uses).
+void BM_GenerateAllTextures(benchmark::State& state) {
+    using Counts = engine::GeneratedTextureCounts;
+    std::vector<std::string> names{"bg/stars"};
+    const auto add = [&names](const char* prefix, int count) {
+        for (int i = 0; i < count; ++i) {
+            names.push_back(prefix + std::to_string(i));
+        }
+    };
+    add("planet/tex/", Counts::kSurfaces);
+    add("planet/grey/", Counts::kGrey);
+    add("planet/mask/", Counts::kMasks);
+    add("planet/trees/", Counts::kTrees);
+    for (auto _ : state) {
+        for (const std::string& name : names) {
+            benchmark::DoNotOptimize(engine::GenerateTexture(name));
+        }
+    }
+    state.counters["textures"] = static_cast<double>(names.size());
+}
+BENCHMARK(BM_GenerateAllTextures)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+}  // namespace
