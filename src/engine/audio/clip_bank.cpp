@@ -13,13 +13,20 @@ void ClipBank::SynthesizeEach(unsigned workers, const Sink& sink) {
         workers = std::max(1U, std::thread::hardware_concurrency());
     }
     workers = std::min<unsigned>(workers, static_cast<unsigned>(table.size()));
-    // The table lists the long loops and music last; taking them first keeps one slow clip from
-    // finishing alone at the end.
+    // The music takes longest, so it starts first; then the one-shots, which the game asks for soonest;
+    // the loops last. With few cores this makes the interface sounds playable early.
+    std::vector<const ClipInfo*> order;
+    for (const ClipKind kind : {ClipKind::Music, ClipKind::OneShot, ClipKind::Loop}) {
+        for (const auto& info : table) {
+            if (info.kind == kind) {
+                order.push_back(&info);
+            }
+        }
+    }
     std::atomic<size_t> next{0};
     auto work = [&] {
-        for (size_t n = next++; n < table.size(); n = next++) {
-            const ClipInfo& info = table[table.size() - 1 - n];
-            sink(info, info.synthesize());
+        for (size_t n = next++; n < order.size(); n = next++) {
+            sink(*order[n], order[n]->synthesize());
         }
     };
     std::vector<std::jthread> threads;

@@ -20,7 +20,7 @@ class ClipBank {
     // `workers` 0 uses the machine's cores.
     static ClipBank Synthesize(unsigned workers = 0);
     // Hands each clip to `sink` as soon as it is made, on the worker thread that made it (so `sink` must be
-    // safe to call from several threads at once); the long clips are started first.
+    // safe to call from several threads at once): the music first, then the one-shots, then the loops.
     using Sink = std::function<void(const ClipInfo& info, synth::Samples samples)>;
     static void SynthesizeEach(unsigned workers, const Sink& sink);
 

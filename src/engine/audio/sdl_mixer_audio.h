@@ -52,6 +52,8 @@ class SdlMixerAudio final : public platform::Audio {
     const Mix_Chunk* ChunkOf(std::string_view clip) const;
     // Frame of the music track about to play (it moves on while the music is muted, too).
     size_t MusicPositionFrames() const { return music_.position_frames.load(); }
+    // The gain the music is heading for (music volume, 0 while the music is muted).
+    float MusicTarget() const { return music_.target.load(); }
     // The gain a loop channel is heading for (loudness of the clip there × sound volume).
     float LoopChannelTarget(int channel) const {
         return loop_voices_[static_cast<size_t>(channel)].target.load();

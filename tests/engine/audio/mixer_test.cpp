@@ -159,7 +159,7 @@ TEST_F(MixerTest, LoopSourcesCrossFadeAndRepeatedRequestsChangeNothing) {
     EXPECT_FLOAT_EQ(audio.LoopChannelTarget(second), 0.0F);
 }
 
-TEST_F(MixerTest, MusicPlaysOnAndKeepsItsPlaceWhileMuted) {
+TEST_F(MixerTest, MusicFollowsItsVolumeAndKeepsItsPlaceWhileMuted) {
     auto& audio = OpenDummy();
     auto wait_for_position_beyond = [&](size_t frames) {
         for (int i = 0; i < 400 && audio.MusicPositionFrames() <= frames; ++i) {
@@ -170,12 +170,17 @@ TEST_F(MixerTest, MusicPlaysOnAndKeepsItsPlaceWhileMuted) {
     audio.PlayMusic(engine::kMusicTrack0);
     const size_t started = wait_for_position_beyond(0);
     ASSERT_GT(started, 0U) << "the dummy device should pull music";
-    audio.SetMusicMuted(true);
+    audio.SetMusicVolume(0.6F);
+    EXPECT_FLOAT_EQ(audio.MusicTarget(), 0.6F);
     audio.SetSoundMuted(true);
+    EXPECT_FLOAT_EQ(audio.MusicTarget(), 0.6F) << "the sound switch leaves the music to the game";
+    audio.SetMusicMuted(true);
+    EXPECT_FLOAT_EQ(audio.MusicTarget(), 0.0F);
     const size_t muted = wait_for_position_beyond(started);
     EXPECT_GT(muted, started);
     audio.SetMusicMuted(false);
     audio.SetSoundMuted(false);
+    EXPECT_FLOAT_EQ(audio.MusicTarget(), 0.6F);
     audio.PlayMusic(engine::kMusicTrack0);  // the same track again does not restart it
     EXPECT_GE(wait_for_position_beyond(muted), muted);
 }
