@@ -1,15 +1,9 @@
-// The renderer when the build has one, else a cleared frame.
+// The scene through the GL renderer, or a cleared frame when the renderer could not start.
 #include "app/frame_drawer.h"
 
 #include <string>
 
-#if STARHOLD_HAVE_RENDERER
 #include "engine/render/gl_renderer.h"
-#else
-namespace engine {
-class GlRenderer {};
-}  // namespace engine
-#endif
 
 namespace app {
 
@@ -23,7 +17,6 @@ constexpr glm::vec4 kClearColor{0.03F, 0.04F, 0.10F, 1.0F};
 FrameDrawer::FrameDrawer(engine::Engine& engine, const std::filesystem::path& assets_dir,
                          const std::filesystem::path& cache_dir)
     : engine_(engine) {
-#if STARHOLD_HAVE_RENDERER
     std::string error;
     engine::RenderOptions options;
     options.assets_dir = assets_dir;
@@ -33,35 +26,23 @@ FrameDrawer::FrameDrawer(engine::Engine& engine, const std::filesystem::path& as
         engine_.Log().Write(platform::LogLevel::Error,
                             "window: no renderer (" + error + "); frames are only cleared");
     }
-#else
-    (void)assets_dir;
-    (void)cache_dir;
-    engine_.Log().Write(platform::LogLevel::Warning,
-                        "window: this build has no renderer; frames are only cleared");
-#endif
 }
 
 FrameDrawer::~FrameDrawer() = default;
 
 void FrameDrawer::Draw(glm::ivec2 drawable_size, double frame_seconds) {
-#if STARHOLD_HAVE_RENDERER
     if (renderer_ != nullptr) {
         renderer_->Draw(engine_.Scenes(), &engine_.Interface(), drawable_size, frame_seconds);
         return;
     }
-#else
-    (void)frame_seconds;
-#endif
     clear_.Draw(drawable_size, kClearColor);
 }
 
 engine::CapturedFrame FrameDrawer::ReadPixels(glm::ivec2 drawable_size) const {
-#if STARHOLD_HAVE_RENDERER
     if (renderer_ != nullptr) {
         engine::FrameImage image = renderer_->ReadPixels();
         return engine::CapturedFrame{image.width, image.height, std::move(image.rgba)};
     }
-#endif
     return clear_.ReadPixels(drawable_size);
 }
 

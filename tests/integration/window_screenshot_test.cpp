@@ -145,9 +145,6 @@ class WindowScreenshot : public testing::Test {
 };
 
 TEST_F(WindowScreenshot, TheLoadingScreenAndTheStartedGameAreDrawn) {
-#if !STARHOLD_HAVE_RENDERER
-    GTEST_SKIP() << "this build has no renderer: the window shows only a cleared frame";
-#endif
     const int port = StartServer();
     ASSERT_GT(port, 0);
     std::ofstream(root_ / "shots.txt") << "wait-node Canvas/LoadingScreen_2 active 20\n"
