@@ -1,5 +1,4 @@
 // Writes every synthesised clip as a WAV file into a folder and prints its length and levels.
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -11,10 +10,7 @@
 int main(int argc, char** argv) {
     const std::filesystem::path folder = argc > 1 ? argv[1] : "clips";
     std::filesystem::create_directories(folder);
-    const auto start = std::chrono::steady_clock::now();
     const auto bank = engine::ClipBank::Synthesize();
-    const double elapsed_ms =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     std::printf("%-18s %8s %8s %8s\n", "clip", "seconds", "peak dB", "rms dB");
     int failures = 0;
     for (const auto& clip : bank.Clips()) {
@@ -26,6 +22,6 @@ int main(int argc, char** argv) {
                     20.0 * std::log10(engine::synth::PeakOf(clip.samples)),
                     20.0 * std::log10(engine::synth::RmsOf(clip.samples)));
     }
-    std::printf("synthesised %zu clips in %.1f ms\n", bank.Clips().size(), elapsed_ms);
+    std::printf("%zu clips written to %s\n", bank.Clips().size(), folder.string().c_str());
     return failures == 0 ? 0 : 1;
 }

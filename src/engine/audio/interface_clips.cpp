@@ -140,7 +140,7 @@ Samples Scramble6() {
                  .envelope = {.attack_s = 0.01, .hold_s = 0.07, .decay_s = 0.05, .curve = 3}});
     }
     LowPassAll(out, 3000);
-    FinishOneShot(out, 0.55F);
+    FinishOneShot(out, 0.4F);  // steady tones sound louder than clicks at the same peak
     return out;
 }
 
