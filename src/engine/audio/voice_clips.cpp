@@ -97,7 +97,7 @@ Samples ThroughRadio(const Samples& voice, uint32_t seed) {
         s = std::tanh(1.8F * s) / std::tanh(1.8F);
         const double squelch = Bump(t, kSquelch_s, 0.2) + Bump(t - (length_s - kSquelch_s), kSquelch_s, 0.2);
         const double carrier = 0.02 * Bump(t, length_s, 0.5);
-        s += static_cast<float>(0.25 * squelch + carrier) * squelch_band.Process(noise.White());
+        s += static_cast<float>(0.15 * squelch + carrier) * squelch_band.Process(noise.White());
         out[i] = high_cut.Process(low_cut.Process(s));
     }
     FinishOneShot(out, 0.5F);
