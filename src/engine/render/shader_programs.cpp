@@ -95,8 +95,8 @@ void main() {
     float diffuse = smoothstep(-0.12, 0.75, sun);
     vec3 lit = ground * (vec3(u_ambient) + u_light_color * diffuse);
     float facing = max(dot(n, u_view_dir), 0.0);
-    float rim = pow(1.0 - facing, 2.6);
-    lit += u_rim_color * rim * (0.25 + 0.75 * smoothstep(-0.35, 0.5, sun));
+    float rim = pow(1.0 - facing, 2.2);
+    lit += u_rim_color * rim * (0.3 + 0.9 * smoothstep(-0.35, 0.5, sun));
     o_color = vec4(lit, u_color.a);
 }
 )";

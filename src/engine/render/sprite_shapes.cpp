@@ -102,6 +102,14 @@ std::optional<RgbaImage> DrawShape(const ShapeSpec& spec) {
             return glm::vec4(1.0F, 1.0F, 1.0F, a * a * (0.4F + 0.6F * a));
         });
     }
+    if (shape == "halo") {
+        // Full inside 70 % of the radius (hidden behind the planet), then a soft fall to the edge.
+        return Paint(w, h, [&](glm::vec2 p, glm::vec2 half) {
+            const float r = glm::length(p / half);
+            const float t = std::clamp((r - 0.7F) / 0.3F, 0.0F, 1.0F);
+            return glm::vec4(1.0F, 1.0F, 1.0F, (1.0F - t) * (1.0F - t) * (1.0F - t));
+        });
+    }
     if (shape == "sparkle") {
         return Paint(w, h, [&](glm::vec2 p, glm::vec2 half) {
             const glm::vec2 q = glm::abs(p / half);

@@ -10,10 +10,10 @@
 namespace engine {
 
 // `shape` is one of: "rounded_rect" (panel: fill with a brighter rim), "button" (rounded, lit from above),
-// "pill" (ends fully round), "circle", "ring", "glow" (soft radial falloff), "sparkle" (four-pointed star),
-// "bubble" (clear sphere with a highlight), "triangle_left", "triangle_right", "triangle_down", "dash"
-// (one dash and one gap per width), "solid_line" (soft edges across), "arrow_line" (a chevron per width).
-// All are white so a tint colours them.
+// "pill" (ends fully round), "circle", "ring", "glow" (soft radial falloff), "halo" (solid to 70 % of the
+// radius, then fading: a planet's atmosphere), "sparkle" (four-pointed star), "bubble" (clear sphere with a
+// highlight), "triangle_left", "triangle_right", "triangle_down", "dash" (one dash and one gap per width),
+// "solid_line" (soft edges across), "arrow_line" (a chevron per width). All are white so a tint colours them.
 struct ShapeSpec {
     std::string shape;
     int width = 64;          // pixels

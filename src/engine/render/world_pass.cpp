@@ -96,6 +96,13 @@ glm::vec4 MaterialColor(const platform::Material& material) {
     return material.color * material.GetColor("_TintColor", glm::vec4(1.0F));
 }
 
+// The planet's atmosphere colour: "_RimColor" when set, else a sky blue leaning to the tint.
+glm::vec4 RimColor(const platform::Material& material) {
+    const glm::vec3 tint = glm::vec3(MaterialColor(material));
+    return material.GetColor("_RimColor",
+                             glm::vec4(glm::mix(glm::vec3(0.45F, 0.7F, 1.0F), tint, 0.35F), 0.7F));
+}
+
 bool IsTransparent(const MeshRenderer& mesh) {
     const platform::Material& m = mesh.material;
     if (MaterialColor(m).a < 0.999F || m.shader == "line") {
@@ -144,16 +151,18 @@ void DrawMesh(RendererState& state, const MeshRenderer& renderer, const GpuMesh&
     gl.Uniform1f(program->ambient, light.ambient);
     gl.Uniform3f(program->view_dir, -view.forward.x, -view.forward.y, -view.forward.z);
     const TextureStore& store = *state.textures;
+    // Every texture is looked up before any is bound: making a texture binds it on the active unit.
     if (program == &state.programs.planet) {
-        Bind(0, TextureOr(state, material.GetTexture("_Tex1"), store.White()));
-        Bind(1, TextureOr(state, material.GetTexture("_Tex2"), store.White()));
-        Bind(2, TextureOr(state, material.GetTexture("_Mask"), store.Black()));
         const std::string_view trees = material.GetTexture("_Trees");
-        Bind(3, TextureOr(state, trees, store.White()));
+        const GpuTexture* units[4] = {&TextureOr(state, material.GetTexture("_Tex1"), store.White()),
+                                      &TextureOr(state, material.GetTexture("_Tex2"), store.White()),
+                                      &TextureOr(state, material.GetTexture("_Mask"), store.Black()),
+                                      &TextureOr(state, trees, store.White())};
+        for (int unit = 0; unit < 4; ++unit) {
+            Bind(unit, *units[unit]);
+        }
         gl.Uniform1f(program->has_trees, trees.empty() ? 0.0F : 1.0F);
-        const glm::vec3 tint = glm::vec3(color);
-        const glm::vec4 rim = material.GetColor(
-            "_RimColor", glm::vec4(glm::mix(glm::vec3(0.45F, 0.7F, 1.0F), tint, 0.35F), 0.7F));
+        const glm::vec4 rim = RimColor(material);
         gl.Uniform3f(program->rim_color, rim.r * rim.a, rim.g * rim.a, rim.b * rim.a);
     } else {
         Bind(0, TextureOr(state, material.GetTexture("_MainTex"), store.White()));
@@ -275,13 +284,12 @@ void DrawHalo(RendererState& state, const MeshRenderer& planet, const GpuMesh& m
     const platform::Transform& transform = planet.GetNode().GetTransform();
     const glm::vec3 scale = glm::abs(transform.LossyScale());
     const float radius = mesh.radius * std::max({scale.x, scale.y, scale.z});
-    const glm::vec3 tint = glm::vec3(MaterialColor(planet.material));
-    const glm::vec4 rim = planet.material.GetColor(
-        "_RimColor", glm::vec4(glm::mix(glm::vec3(0.45F, 0.7F, 1.0F), tint, 0.35F), 0.7F));
-    state.batch.SetTexture(state.textures->Get("fx/glow").id);
+    const glm::vec4 rim = RimColor(planet.material);
+    state.batch.SetTexture(state.textures->Get("fx/halo").id);
     state.batch.SetBlend(Blend::Additive);
-    Billboard(state.batch, view, transform.WorldPosition(), glm::vec2(radius * 2.9F), 0.0F,
-              glm::vec4(glm::vec3(rim), rim.a * 0.55F));
+    // The halo's solid 70 % sits behind the disc; its fading part shows around the planet.
+    Billboard(state.batch, view, transform.WorldPosition(), glm::vec2(radius * 2.0F / 0.7F * 0.92F), 0.0F,
+              glm::vec4(glm::vec3(rim), rim.a * 0.6F));
 }
 
 void DrawCamera(RendererState& state, const Camera& camera, const SceneLists& lists,

@@ -74,8 +74,8 @@ TEST_F(RenderTest, EveryCatalogueSpriteIsARealPicture) {
     std::string error;
     ASSERT_TRUE(catalog.Load(std::string(STARHOLD_ASSETS_DIR) + "/sprites/catalog.json", error)) << error;
     engine::LogOnce log;
-    engine::TextureStore store(catalog, STARHOLD_ASSETS_DIR, {}, "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf",
-                               log);
+    engine::TextureStore store(catalog, STARHOLD_ASSETS_DIR, {},
+                               "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf", log);
     const std::vector<std::string> names = catalog.Names();
     EXPECT_GE(names.size(), 100U);
     for (const std::string& name : names) {
@@ -83,9 +83,10 @@ TEST_F(RenderTest, EveryCatalogueSpriteIsARealPicture) {
         EXPECT_FALSE(texture.placeholder) << name;
         EXPECT_GE(texture.width, 16) << name;
     }
-    for (const char* needed : {"icon/gold", "icon/map", "icon/lock", "icon/shop", "icon/boost", "icon/storage",
-                               "icon/currency/4", "icon/building/9", "icon/unit/6", "icon/civ/29", "ui/panel",
-                               "ui/button", "line/dash", "line/solid", "line/arrow"}) {
+    for (const char* needed :
+         {"icon/gold", "icon/map", "icon/lock", "icon/shop", "icon/boost", "icon/storage", "icon/currency/4",
+          "icon/building/9", "icon/unit/6", "icon/civ/29", "ui/panel", "ui/button", "line/dash", "line/solid",
+          "line/arrow"}) {
         EXPECT_NE(catalog.Find(needed), nullptr) << needed;
     }
 }

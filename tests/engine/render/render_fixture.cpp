@@ -2,6 +2,7 @@
 #include "render_fixture.h"
 
 #include <cmath>
+#include <cstdlib>
 
 #include <SDL.h>
 
@@ -40,6 +41,10 @@ bool TryContext(Context& context, int major, int minor, int profile) {
         return false;
     }
     SDL_GL_MakeCurrent(context.window, context.gl);
+    int got_profile = 0;
+    SDL_GL_GetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, &got_profile);
+    ::testing::Test::RecordProperty("gl_context",
+                                    got_profile == SDL_GL_CONTEXT_PROFILE_ES ? "GLES 3.0" : "GL 3.3 core");
     return true;
 }
 
@@ -51,7 +56,8 @@ Context& SharedContext() {
             made.failure = std::string("SDL video did not start: ") + SDL_GetError();
             return made;
         }
-        if (!TryContext(made, 3, 3, SDL_GL_CONTEXT_PROFILE_CORE)) {
+        if (std::getenv("STARHOLD_RENDER_TEST_GLES") != nullptr ||
+            !TryContext(made, 3, 3, SDL_GL_CONTEXT_PROFILE_CORE)) {
             TryContext(made, 3, 0, SDL_GL_CONTEXT_PROFILE_ES);
         }
         return made;

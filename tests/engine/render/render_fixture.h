@@ -19,7 +19,8 @@ namespace render_test {
 constexpr int kWidth = 540;  // pixels: half a 1080 x 1920 phone
 constexpr int kHeight = 960;
 
-// The context is made once for the whole run; each test gets a fresh scene, log and renderer.
+// The context is made once for the whole run (GL 3.3 core, or GLES 3.0 when that fails or the environment
+// sets STARHOLD_RENDER_TEST_GLES); each test gets a fresh scene, log and renderer.
 class RenderTest : public ::testing::Test {
   protected:
     void SetUp() override;

@@ -46,6 +46,8 @@ TEST_F(RenderTest, ALitPlanetDrawsATexturedDiscOverTheBackground) {
     AddCamera(kSpace, 1.5F);
     AddPlanet(scenes_->Root());
     const engine::FrameImage image = Frame();
+    // The first frame, which makes the textures, looks like every later one.
+    EXPECT_EQ(image.rgba, Frame(1.0 / 60.0, false).rgba);
     const glm::vec4 centre = Pixel(image, kWidth / 2, kHeight / 2);
     EXPECT_FALSE(Near(centre, kSpace, 0.1F));
     EXPECT_TRUE(Near(Pixel(image, 3, 3), kSpace));
