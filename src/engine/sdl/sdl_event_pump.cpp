@@ -141,6 +141,9 @@ void SdlEventPump::HandleWindowEvent(const SDL_WindowEvent& event) {
             }
             break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
+            // The lifts of fingers and buttons held now may go to another window: the touches are cancelled
+            // rather than left down for ever.
+            CancelTouches();
             if (activity_.focused) {
                 activity_.focused = false;
                 activity_.focus_lost_at = FramePacer::Clock::now();
@@ -237,6 +240,15 @@ int SdlEventPump::FingerFor(SDL_FingerID sdl_finger, bool going_down) {
     }
     fingers_[sdl_finger] = id;
     return id;
+}
+
+void SdlEventPump::CancelTouches() {
+    InputState& input = engine_.Input();
+    input.TouchCancel(InputState::kMouseFinger);
+    for (const auto& [sdl_finger, finger] : fingers_) {
+        input.TouchCancel(finger);
+    }
+    fingers_.clear();
 }
 
 void SdlEventPump::Queue(platform::AppEvent event) {

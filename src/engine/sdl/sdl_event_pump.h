@@ -25,7 +25,8 @@ namespace engine {
 //  - text typed while an InputField is focused: Insert; Backspace, Left/Right/Home/End edit, Enter ends the
 //    editing (SDL text input runs only while a field is focused);
 //  - going to the background (will/did) and minimising: Pause; back in front and restoring: Resume (each once
-//    until the other comes); focus lost/gained: FocusLost/FocusGained; SDL_QUIT and window close: Quit;
+//    until the other comes); focus lost/gained: FocusLost/FocusGained (a focus loss cancels the touches
+//    held); SDL_QUIT and window close: Quit;
 //  - size changes: platform::Screen() follows the drawable.
 class SdlEventPump {
   public:
@@ -46,6 +47,7 @@ class SdlEventPump {
     void HandleWindowEvent(const SDL_WindowEvent& event);
     void HandleKey(const SDL_KeyboardEvent& event);
     void HandleFinger(const SDL_TouchFingerEvent& event);
+    void CancelTouches();
     void Queue(platform::AppEvent event);
     void Pause();
     void Resume();

@@ -166,6 +166,20 @@ TEST_F(EventPump, TwoFingersAreTwoTouchesAndAFreedIdIsReused) {
     EXPECT_EQ(NextFrameTouches(), (std::vector<std::string>{"2:Stationary@270,480", "1:Began@0,0"}));
 }
 
+TEST_F(EventPump, LosingFocusCancelsTheTouchesHeld) {
+    PushMouse(SDL_MOUSEBUTTONDOWN, 10, 20);
+    PushFinger(SDL_FINGERDOWN, 4, 0.5F, 0.5F);
+    pump_->Poll();
+    NextFrameTouches();
+    PushWindow(SDL_WINDOWEVENT_FOCUS_LOST);
+    pump_->Poll();
+    EXPECT_EQ(NextFrameTouches(), (std::vector<std::string>{"0:Canceled@10,20", "1:Canceled@270,480"}));
+    // The lift went elsewhere; the next press is a fresh touch.
+    PushMouse(SDL_MOUSEBUTTONDOWN, 30, 40);
+    pump_->Poll();
+    EXPECT_EQ(NextFrameTouches(), (std::vector<std::string>{"0:Began@30,40"}));
+}
+
 TEST_F(EventPump, EscapeAndTheBackKeyPressBackForOneFrame) {
     for (const SDL_Keycode key : {SDLK_ESCAPE, SDLK_AC_BACK}) {
         SCOPED_TRACE(SDL_GetKeyName(key));
