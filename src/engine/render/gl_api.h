@@ -1,6 +1,7 @@
 // The OpenGL functions the renderer uses, loaded at run time through SDL_GL_GetProcAddress.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include <GL/glcorearb.h>
@@ -78,6 +79,11 @@ struct GlApi {
     // Loads every function from the current context; false with `error` naming the first one missing.
     bool Load(std::string& error);
 };
+
+// GL takes offsets into the bound buffer as pointers.
+inline const void* BufferOffset(size_t bytes) {
+    return reinterpret_cast<const void*>(bytes);  // NOLINT(performance-no-int-to-ptr): how GL passes offsets
+}
 
 // The table of the current context (the renderer loads it once in Create).
 GlApi& Gl();

@@ -32,7 +32,7 @@ GpuMesh Upload(const MeshData& mesh) {
     const auto stride = static_cast<GLsizei>(sizeof(MeshVertex));
     const auto attrib = [&](GLuint slot, GLint size, size_t offset) {
         gl.EnableVertexAttribArray(slot);
-        gl.VertexAttribPointer(slot, size, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offset));
+        gl.VertexAttribPointer(slot, size, GL_FLOAT, GL_FALSE, stride, BufferOffset(offset));
     };
     attrib(kSlotPosition, 3, offsetof(MeshVertex, position));
     attrib(kSlotNormal, 3, offsetof(MeshVertex, normal));

@@ -31,13 +31,12 @@ bool QuadBatch::Init(const ShaderProgram& program) {
     const auto stride = static_cast<GLsizei>(sizeof(BatchVertex));
     gl.EnableVertexAttribArray(kSlotPosition);
     gl.VertexAttribPointer(kSlotPosition, 3, GL_FLOAT, GL_FALSE, stride,
-                           reinterpret_cast<const void*>(offsetof(BatchVertex, position)));
+                           BufferOffset(offsetof(BatchVertex, position)));
     gl.EnableVertexAttribArray(kSlotUv);
-    gl.VertexAttribPointer(kSlotUv, 2, GL_FLOAT, GL_FALSE, stride,
-                           reinterpret_cast<const void*>(offsetof(BatchVertex, uv)));
+    gl.VertexAttribPointer(kSlotUv, 2, GL_FLOAT, GL_FALSE, stride, BufferOffset(offsetof(BatchVertex, uv)));
     gl.EnableVertexAttribArray(kSlotColor);
     gl.VertexAttribPointer(kSlotColor, 4, GL_FLOAT, GL_FALSE, stride,
-                           reinterpret_cast<const void*>(offsetof(BatchVertex, color)));
+                           BufferOffset(offsetof(BatchVertex, color)));
     gl.BindVertexArray(0);
     vertices_.reserve(kMaxQuads * 4);
     return gl.GetError() == GL_NO_ERROR;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -49,7 +50,9 @@ struct RgbaImage {
         Set(x, y, out);
     }
 
-    static uint8_t ToByte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0F, 1.0F) * 255.0F + 0.5F); }
+    static uint8_t ToByte(float v) {
+        return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0F, 1.0F) * 255.0F));
+    }
 };
 
 }  // namespace engine

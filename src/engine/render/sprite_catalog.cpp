@@ -73,7 +73,9 @@ bool SpriteCatalog::Parse(std::string_view json, std::string& error) {
         error = "sprite catalogue has no \"sprites\" object";
         return false;
     }
-    for (const auto& entry : doc["sprites"].GetObject()) {
+    const rapidjson::Value& sprites = doc["sprites"];
+    for (rapidjson::SizeType i = 0; i < sprites.MemberCount(); ++i) {
+        const auto& entry = *(sprites.MemberBegin() + static_cast<std::ptrdiff_t>(i));
         const std::string name = entry.name.GetString();
         const auto& v = entry.value;
         if (!v.IsObject()) {

@@ -7,6 +7,7 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include "engine/render/ttf_font.h"
 #include "engine/scene/utf8.h"
 
 namespace engine {
@@ -40,22 +41,19 @@ TextCache::~TextCache() {
     for (auto& [key, entry] : entries_) {
         ReleaseTexture(entry.texture);
     }
-    for (auto& [key, font] : fonts_) {
-        TTF_CloseFont(font);
-    }
 }
 
 bool TextCache::FontReady() {
     return Font(32, 0) != nullptr;
 }
 
-_TTF_Font* TextCache::Font(int pixel_size, int outline_px) {
+TtfFont* TextCache::Font(int pixel_size, int outline_px) {
     if (font_missing_) {
         return nullptr;
     }
     const auto key = std::make_pair(pixel_size, outline_px);
     if (auto it = fonts_.find(key); it != fonts_.end()) {
-        return it->second;
+        return it->second.get();
     }
     TTF_Font* font = TTF_OpenFont(font_path_.string().c_str(), pixel_size);
     if (font == nullptr) {
@@ -66,8 +64,10 @@ _TTF_Font* TextCache::Font(int pixel_size, int outline_px) {
     }
     TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
     TTF_SetFontOutline(font, outline_px);
-    fonts_[key] = font;
-    return font;
+    auto& slot = fonts_[key];
+    slot = std::make_unique<TtfFont>();
+    slot->font = font;
+    return slot.get();
 }
 
 const GpuTexture* TextCache::Get(const std::string& text, int pixel_size, int outline_px, int wrap_px,
@@ -81,10 +81,11 @@ const GpuTexture* TextCache::Get(const std::string& text, int pixel_size, int ou
         it->second.last_used = frame_;
         return &it->second.texture;
     }
-    TTF_Font* font = Font(pixel_size, outline_px);
-    if (font == nullptr) {
+    TtfFont* handle = Font(pixel_size, outline_px);
+    if (handle == nullptr) {
         return nullptr;
     }
+    TTF_Font* font = handle->font;
     TTF_SetFontWrappedAlign(font, align == TextAlign::Left     ? TTF_WRAPPED_ALIGN_LEFT
                                   : align == TextAlign::Center ? TTF_WRAPPED_ALIGN_CENTER
                                                                : TTF_WRAPPED_ALIGN_RIGHT);
@@ -109,10 +110,11 @@ const GpuTexture* TextCache::Get(const std::string& text, int pixel_size, int ou
 }
 
 int TextCache::Width(std::string_view text, size_t chars, int pixel_size) {
-    TTF_Font* font = Font(pixel_size, 0);
-    if (font == nullptr || chars == 0) {
+    TtfFont* handle = Font(pixel_size, 0);
+    if (handle == nullptr || chars == 0) {
         return 0;
     }
+    TTF_Font* font = handle->font;
     const std::u32string wide = DecodeUtf8(text);
     const std::string prefix = EncodeUtf8(std::u32string_view(wide).substr(0, std::min(chars, wide.size())));
     int w = 0;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -12,9 +13,9 @@
 #include "engine/render/gpu_texture.h"
 #include "engine/render/log_once.h"
 
-struct _TTF_Font;
-
 namespace engine {
+
+struct TtfFont;  // an open SDL_ttf font
 
 enum class TextAlign { Left, Center, Right };
 
@@ -46,12 +47,12 @@ class TextCache {
         GpuTexture texture;
         uint64_t last_used = 0;  // frame number
     };
-    _TTF_Font* Font(int pixel_size, int outline_px);
+    TtfFont* Font(int pixel_size, int outline_px);
 
     std::filesystem::path font_path_;
     LogOnce& log_;
     bool font_missing_ = false;
-    std::map<std::pair<int, int>, _TTF_Font*> fonts_;  // by pixel size and outline
+    std::map<std::pair<int, int>, std::unique_ptr<TtfFont>> fonts_;  // by pixel size and outline
     std::unordered_map<std::string, Entry> entries_;
     uint64_t frame_ = 0;
     uint64_t rasterised_ = 0;

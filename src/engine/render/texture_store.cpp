@@ -13,6 +13,7 @@
 #include <stb/stb_image.h>
 
 #include "engine/render/generated_textures.h"
+#include "engine/render/ttf_font.h"
 
 namespace engine {
 
@@ -121,9 +122,6 @@ TextureStore::~TextureStore() {
     ReleaseTexture(white_);
     ReleaseTexture(black_);
     ReleaseTexture(placeholder_);
-    if (emoji_font_ != nullptr) {
-        TTF_CloseFont(emoji_font_);
-    }
 }
 
 const GpuTexture& TextureStore::Get(std::string_view name) {
@@ -167,16 +165,20 @@ std::optional<RgbaImage> TextureStore::Load(std::string_view name, bool& repeat,
 std::optional<RgbaImage> TextureStore::Emoji(char32_t code_point) {
     if (!emoji_font_tried_) {
         emoji_font_tried_ = true;
-        emoji_font_ = TTF_OpenFont(emoji_font_path_.string().c_str(), kEmojiBitmapSize);
-        if (emoji_font_ == nullptr) {
+        TTF_Font* font = TTF_OpenFont(emoji_font_path_.string().c_str(), kEmojiBitmapSize);
+        if (font != nullptr) {
+            emoji_font_ = std::make_unique<TtfFont>();
+            emoji_font_->font = font;
+        } else {
             log_.Warning("Renderer: cannot open the emoji font " + emoji_font_path_.string() + ": " +
                          TTF_GetError());
         }
     }
-    if (emoji_font_ == nullptr || TTF_GlyphIsProvided32(emoji_font_, code_point) == 0) {
+    if (emoji_font_ == nullptr || TTF_GlyphIsProvided32(emoji_font_->font, code_point) == 0) {
         return std::nullopt;
     }
-    SDL_Surface* surface = TTF_RenderGlyph32_Blended(emoji_font_, code_point, SDL_Color{255, 255, 255, 255});
+    SDL_Surface* surface =
+        TTF_RenderGlyph32_Blended(emoji_font_->font, code_point, SDL_Color{255, 255, 255, 255});
     if (surface == nullptr) {
         return std::nullopt;
     }

@@ -12,9 +12,9 @@
 #include "engine/render/log_once.h"
 #include "engine/render/sprite_catalog.h"
 
-struct _TTF_Font;
-
 namespace engine {
+
+struct TtfFont;
 
 class TextureStore {
   public:
@@ -44,7 +44,7 @@ class TextureStore {
     std::filesystem::path cache_dir_;
     std::filesystem::path emoji_font_path_;
     LogOnce& log_;
-    _TTF_Font* emoji_font_ = nullptr;
+    std::unique_ptr<TtfFont> emoji_font_;
     bool emoji_font_tried_ = false;
     GpuTexture white_;
     GpuTexture black_;
