@@ -124,5 +124,25 @@ TEST_F(InterfaceTest, InactiveNodesAndDisabledWidgetsAreNotDrawnAndMissingSprite
     EXPECT_TRUE(Near(Pixel(image, 250, 50), {0.55F, 0.55F, 0.58F, 1.0F}));
 }
 
+TEST_F(InterfaceTest, WithoutItsFontTextIsSkippedOnceLoggedAndTheRestStillDraws) {
+    options_.font_path = "/nonexistent/NoSuchFont.ttf";
+    std::string error;
+    renderer_ = engine::GlRenderer::Create(options_, error);
+    ASSERT_NE(renderer_, nullptr) << error;
+    const glm::vec4 red{1.0F, 0.0F, 0.0F, 1.0F};
+    AddImage(*canvas_, "Red", {100, 100}, {100, 100}, red);
+    AddBox(*canvas_, "Label", {100, 300}, {300, 80}).AddComponent<platform::Text>().text = "Hello";
+    engine::FrameImage image;
+    for (int frame = 0; frame < 3; ++frame) {
+        image = Frame();
+    }
+    EXPECT_TRUE(Near(Pixel(image, 150, 150), red));
+    int font_lines = 0;
+    for (const engine::LogLine& line : log_.Lines()) {
+        font_lines += line.text.find("NoSuchFont.ttf") != std::string::npos ? 1 : 0;
+    }
+    EXPECT_EQ(font_lines, 1);
+}
+
 }  // namespace
 }  // namespace render_test
