@@ -16,7 +16,7 @@ struct SpriteSource {
     enum class Kind { Emoji, Shape };
     Kind kind = Kind::Shape;
     char32_t emoji = 0;   // the emoji's code point (Kind::Emoji)
-    ShapeSpec shape;      // Kind::Shape
+    ShapeRecipe shape;    // Kind::Shape
     float slice = 0.0F;   // border kept unscaled when stretched (9-slice), texture pixels = canvas units
     bool repeat = false;  // wraps around when tiled (line patterns)
 };

@@ -47,15 +47,15 @@ RgbaImage Paint(int w, int h, const std::function<glm::vec4(glm::vec2 p, glm::ve
 
 }  // namespace
 
-std::optional<RgbaImage> DrawShape(const ShapeSpec& spec) {
-    const int w = spec.width;
-    const int h = spec.height;
+std::optional<RgbaImage> DrawShape(const ShapeRecipe& recipe) {
+    const int w = recipe.width;
+    const int h = recipe.height;
     if (w < 1 || h < 1 || w > 2048 || h > 2048) {
         return std::nullopt;
     }
-    const float radius = spec.radius;
-    const float thickness = spec.thickness > 0.0F ? spec.thickness : 3.0F;
-    const std::string& shape = spec.shape;
+    const float radius = recipe.radius;
+    const float thickness = recipe.thickness > 0.0F ? recipe.thickness : 3.0F;
+    const std::string& shape = recipe.shape;
     if (shape == "rounded_rect") {
         return Paint(w, h, [&](glm::vec2 p, glm::vec2 half) {
             const float sd = RoundedBox(p, half - 1.0F, radius);

@@ -14,7 +14,7 @@ namespace engine {
 // radius, then fading: a planet's atmosphere), "sparkle" (four-pointed star), "bubble" (clear sphere with a
 // highlight), "triangle_left", "triangle_right", "triangle_down", "dash" (one dash and one gap per width),
 // "solid_line" (soft edges across), "arrow_line" (a chevron per width). All are white so a tint colours them.
-struct ShapeSpec {
+struct ShapeRecipe {
     std::string shape;
     int width = 64;          // pixels
     int height = 64;         // pixels
@@ -23,6 +23,6 @@ struct ShapeSpec {
 };
 
 // None for an unknown shape or a size outside 1..2048.
-std::optional<RgbaImage> DrawShape(const ShapeSpec& spec);
+std::optional<RgbaImage> DrawShape(const ShapeRecipe& recipe);
 
 }  // namespace engine
