@@ -111,13 +111,16 @@ int main(int argc, char** argv) {
         out << starhold::Player::GetDataString() << "\n";
         return std::string();
     });
-    app::FrameGrabber grab;
+    app::WindowAccess window_access;
     if (window != nullptr) {
-        grab = [&window](engine::CapturedFrame& frame, std::string& grab_error) {
+        window_access.grab_frame = [&window](engine::CapturedFrame& frame, std::string& grab_error) {
             return window->GrabFrame(frame, grab_error);
         };
+        window_access.push_window_event = [&window](std::string_view name) {
+            return window->PushWindowEvent(name);
+        };
     }
-    app::AddHostCommands(runner, engine, grab);
+    app::AddHostCommands(runner, engine, window_access);
 
     engine::HeadlessOptions run;
     run.max_frames = options.frames;

@@ -52,23 +52,24 @@ std::string WaitNode(engine::Engine& engine, std::string_view args) {
 
 }  // namespace
 
-void AddHostCommands(engine::ScriptRunner& runner, engine::Engine& engine, FrameGrabber grab) {
-    runner.AddCommand("screenshot",
-                      [grab = std::move(grab)](std::string_view args, std::ostream& /*out*/) -> std::string {
-                          if (args.empty()) {
-                              return "screenshot needs a file name";
-                          }
-                          if (!grab) {
-                              return "screenshot needs the window (run without --headless)";
-                          }
-                          engine::CapturedFrame frame;
-                          std::string error;
-                          if (!grab(frame, error) ||
-                              !WritePng(std::string(args), frame.width, frame.height, frame.rgba, error)) {
-                              return "screenshot: " + error;
-                          }
-                          return {};
-                      });
+void AddHostCommands(engine::ScriptRunner& runner, engine::Engine& engine, WindowAccess window) {
+    runner.AddCommand(
+        "screenshot",
+        [grab = std::move(window.grab_frame)](std::string_view args, std::ostream& /*out*/) -> std::string {
+            if (args.empty()) {
+                return "screenshot needs a file name";
+            }
+            if (!grab) {
+                return "screenshot needs the window (run without --headless)";
+            }
+            engine::CapturedFrame frame;
+            std::string error;
+            if (!grab(frame, error) ||
+                !WritePng(std::string(args), frame.width, frame.height, frame.rgba, error)) {
+                return "screenshot: " + error;
+            }
+            return {};
+        });
     runner.AddCommand("widget-rects", [&engine](std::string_view args, std::ostream& /*out*/) -> std::string {
         if (args.empty()) {
             return "widget-rects needs a file name";
@@ -81,6 +82,14 @@ void AddHostCommands(engine::ScriptRunner& runner, engine::Engine& engine, Frame
     runner.AddCommand("wait-node", [&engine](std::string_view args, std::ostream& /*out*/) {
         return WaitNode(engine, args);
     });
+    runner.AddCommand("window-event",
+                      [push = std::move(window.push_window_event)](std::string_view args,
+                                                                   std::ostream& /*out*/) -> std::string {
+                          if (!push) {
+                              return "window-event needs the window (run without --headless)";
+                          }
+                          return push(args);
+                      });
 }
 
 }  // namespace app

@@ -10,14 +10,22 @@
 
 namespace app {
 
-// Runs one frame and returns what it drew; false with a message when there is no frame (no window).
-using FrameGrabber = std::function<bool(engine::CapturedFrame& frame, std::string& error)>;
+// What the window lends the commands; both empty without one.
+struct WindowAccess {
+    // Runs one frame and returns what it drew; false with a message when there is no frame.
+    std::function<bool(engine::CapturedFrame& frame, std::string& error)> grab_frame;
+    // Puts a window event (by its scenario name) in SDL's queue; an error message or empty.
+    std::function<std::string(std::string_view name)> push_window_event;
+};
 
 // Adds to the runner:
 //   screenshot FILE                       runs one frame and writes it as a PNG (needs the window)
 //   widget-rects FILE                     writes the screen rects of the active interface nodes as JSON
 //   wait-node PATH active|inactive SECS   runs frames until the node at PATH is (in)active in the hierarchy;
 //                                         fails after SECS seconds of real time
-void AddHostCommands(engine::ScriptRunner& runner, engine::Engine& engine, FrameGrabber grab);
+//   window-event E                        E = focus-lost | focus-gained | minimise | restore | close: the
+//                                         window's event goes through SDL and the event pump at the end of
+//                                         the next frame, as the desktop would send it (needs the window)
+void AddHostCommands(engine::ScriptRunner& runner, engine::Engine& engine, WindowAccess window);
 
 }  // namespace app

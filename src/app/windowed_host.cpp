@@ -2,6 +2,7 @@
 #include "app/windowed_host.h"
 
 #include <thread>
+#include <utility>
 
 #include "app/frame_drawer.h"
 #include "app/stop_signal.h"
@@ -84,6 +85,28 @@ void WindowedHost::Frame() {
         std::this_thread::sleep_until(next);
     }
     frame_start_ = Clock::now();
+}
+
+std::string WindowedHost::PushWindowEvent(std::string_view name) const {
+    static constexpr std::pair<std::string_view, SDL_WindowEventID> kEvents[] = {
+        {"focus-lost", SDL_WINDOWEVENT_FOCUS_LOST}, {"focus-gained", SDL_WINDOWEVENT_FOCUS_GAINED},
+        {"minimise", SDL_WINDOWEVENT_MINIMIZED},    {"restore", SDL_WINDOWEVENT_RESTORED},
+        {"close", SDL_WINDOWEVENT_CLOSE},
+    };
+    for (const auto& [event_name, id] : kEvents) {
+        if (event_name == name) {
+            SDL_Event event{};
+            event.type = SDL_WINDOWEVENT;
+            event.window.windowID = window_->Id();
+            event.window.event = static_cast<Uint8>(id);
+            if (SDL_PushEvent(&event) != 1) {
+                return std::string("window-event: SDL refused the event: ") + SDL_GetError();
+            }
+            return {};
+        }
+    }
+    return "window-event needs focus-lost, focus-gained, minimise, restore or close, not '" +
+           std::string(name) + "'";
 }
 
 bool WindowedHost::GrabFrame(engine::CapturedFrame& frame, std::string& error) {

@@ -38,6 +38,10 @@ class WindowedHost {
     // Runs one engine frame and returns what it drew; false with a message when no frame was drawn.
     bool GrabFrame(engine::CapturedFrame& frame, std::string& error);
 
+    // Queues a window event in SDL as the desktop would (focus-lost, focus-gained, minimise, restore, close);
+    // an error message for an unknown name, else empty.
+    std::string PushWindowEvent(std::string_view name) const;
+
     engine::SdlWindow& Window() { return *window_; }
     engine::SdlEventPump* Pump() { return pump_.get(); }
 

@@ -1,5 +1,6 @@
 // The windowed game on the off-screen video driver against the real server: screenshots of the loading
-// screen and of the started game, and the interface widgets drawn where their rects say.
+// screen and of the started game, the interface widgets drawn where their rects say, and the window's events
+// reaching the game (focus loss and minimising save).
 #include <gtest/gtest.h>
 
 #include <stb_image.h>
@@ -112,7 +113,7 @@ const DrawnWidget kDrawnWidgets[] = {
     {"loading", "Canvas/LoadingScreen_2/TextLoading"},
 };
 
-class WindowScreenshot : public testing::Test {
+class WindowGame : public testing::Test {
   protected:
     void SetUp() override {
         root_ = std::filesystem::temp_directory_path() / ("starhold-window-" + std::to_string(getpid()));
@@ -135,6 +136,34 @@ class WindowScreenshot : public testing::Test {
         return line.empty() ? 0 : std::stoi(line.substr(prefix.size()));
     }
 
+    // Runs the windowed game with a scenario to its end; its exit status and output lines.
+    int RunScript(int port, const std::string& script, bool verbose, std::vector<std::string>& lines) {
+        std::ofstream(root_ / "script.txt") << script;
+        std::vector<std::string> args = {STARHOLD_GAME_BIN,
+                                         "--data-dir",
+                                         (root_ / "data").string(),
+                                         "--services-url",
+                                         "http://127.0.0.1:" + std::to_string(port) + "/",
+                                         "--window-size",
+                                         "1080x1920",
+                                         "--script",
+                                         (root_ / "script.txt").string()};
+        if (verbose) {
+            args.push_back("--verbose");
+        }
+        ChildProcess game(args);
+        const int status = game.WaitForExit(150s);
+        lines = game.Lines();
+        return status;
+    }
+    static std::string Joined(const std::vector<std::string>& lines) {
+        std::string text;
+        for (const std::string& line : lines) {
+            text += line + "\n";
+        }
+        return text;
+    }
+
     std::filesystem::path Shot(const std::string& name, const char* ext) const {
         return shots_ / ("window_" + name + ext);
     }
@@ -144,28 +173,24 @@ class WindowScreenshot : public testing::Test {
     std::unique_ptr<ChildProcess> server_;
 };
 
-TEST_F(WindowScreenshot, TheLoadingScreenAndTheStartedGameAreDrawn) {
+TEST_F(WindowGame, TheLoadingScreenAndTheStartedGameAreDrawn) {
     const int port = StartServer();
     ASSERT_GT(port, 0);
-    std::ofstream(root_ / "shots.txt") << "wait-node Canvas/LoadingScreen_2 active 20\n"
-                                       << "frames 2\n"
-                                       << "screenshot " << Shot("loading", ".png").string() << "\n"
-                                       << "widget-rects " << Shot("loading", ".json").string() << "\n"
-                                       << "wait-node Canvas/LoadingScreen_2 inactive 90\n"
-                                       << "frames 10\n"
-                                       << "screenshot " << Shot("started", ".png").string() << "\n"
-                                       << "widget-rects " << Shot("started", ".json").string() << "\n";
     for (const char* name : {"loading", "started"}) {
         std::filesystem::remove(Shot(name, ".png"));
     }
-    ChildProcess game({STARHOLD_GAME_BIN, "--data-dir", (root_ / "data").string(), "--services-url",
-                       "http://127.0.0.1:" + std::to_string(port) + "/", "--window-size", "1080x1920",
-                       "--script", (root_ / "shots.txt").string(), "--verbose"});
-    const int status = game.WaitForExit(150s);
-    std::string output;
-    for (const std::string& line : game.Lines()) {
-        output += line + "\n";
-    }
+    std::ostringstream script;
+    script << "wait-node Canvas/LoadingScreen_2 active 20\n"
+           << "frames 2\n"
+           << "screenshot " << Shot("loading", ".png").string() << "\n"
+           << "widget-rects " << Shot("loading", ".json").string() << "\n"
+           << "wait-node Canvas/LoadingScreen_2 inactive 90\n"
+           << "frames 10\n"
+           << "screenshot " << Shot("started", ".png").string() << "\n"
+           << "widget-rects " << Shot("started", ".json").string() << "\n";
+    std::vector<std::string> lines;
+    const int status = RunScript(port, script.str(), true, lines);
+    const std::string output = Joined(lines);
     ASSERT_EQ(status, 0) << output;
     EXPECT_NE(output.find("[info] window: 1080x1920 points, 1080x1920 pixels"), std::string::npos) << output;
 
@@ -192,6 +217,55 @@ TEST_F(WindowScreenshot, TheLoadingScreenAndTheStartedGameAreDrawn) {
         EXPECT_TRUE(varied > 0.005 || colour != MostCommon(image))
             << "nothing drawn inside [" << found->second.x0 << ", " << found->second.y0 << ", "
             << found->second.x1 << ", " << found->second.y1 << "]";
+    }
+}
+
+TEST_F(WindowGame, WindowEventsReachTheGameThroughTheEventPump) {
+    const int port = StartServer();
+    ASSERT_GT(port, 0);
+    struct Step {
+        const char* event;
+        std::vector<std::string> expected;  // log lines that follow it
+    };
+    const std::vector<Step> steps = {
+        {"focus-lost",
+         {"[info] SaveCurrentData...", "[info] WriteDataString: Write Local OK! id=default_user_id"}},
+        {"focus-gained", {}},
+        {"minimise",
+         {"[info] SaveCurrentData...", "[info] WriteDataString: Write Local OK! id=default_user_id"}},
+        // The profile was saved on the pause: coming back restarts from it.
+        {"restore", {"[info] CheckAndRestart: need_restart...", "[info] RESTARTING!"}},
+    };
+    // Each window event is followed by two frames (the pump takes it at the end of the first) and the log
+    // lines they wrote, between two markers.
+    std::string script = "wait-node Canvas/LoadingScreen_2 inactive 90\nframes 5\nlog\n";
+    for (const Step& step : steps) {
+        script +=
+            std::string("pref before-") + step.event + "\nwindow-event " + step.event + "\nframes 2\nlog\n";
+    }
+    script += "pref end\n";
+    std::vector<std::string> lines;
+    ASSERT_EQ(RunScript(port, script, false, lines), 0) << Joined(lines);
+
+    for (size_t i = 0; i < steps.size(); ++i) {
+        SCOPED_TRACE(steps[i].event);
+        const std::string from = std::string("before-") + steps[i].event + "=";
+        const std::string to =
+            i + 1 < steps.size() ? std::string("before-") + steps[i + 1].event + "=" : "end=";
+        auto begin = std::find_if(lines.begin(), lines.end(),
+                                  [&](const std::string& l) { return l.rfind(from, 0) == 0; });
+        auto end =
+            std::find_if(begin, lines.end(), [&](const std::string& l) { return l.rfind(to, 0) == 0; });
+        ASSERT_NE(begin, lines.end()) << Joined(lines);
+        const std::vector<std::string> after(begin + 1, end);
+        std::vector<std::string> expected_seen;
+        for (const std::string& line : after) {
+            if (std::find(steps[i].expected.begin(), steps[i].expected.end(), line) !=
+                steps[i].expected.end()) {
+                expected_seen.push_back(line);
+            }
+        }
+        EXPECT_EQ(expected_seen, steps[i].expected) << Joined(after);
     }
 }
 
