@@ -163,4 +163,13 @@ void InterfaceEvents::FocusField(Node* field_node) {
     }
 }
 
+bool InterfaceEvents::IsPressed(const platform::Node& control) const {
+    for (const auto& [finger, press] : presses_) {
+        if (press.control == &control && !press.dragging && Alive(press.control_alive)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace engine

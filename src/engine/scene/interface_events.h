@@ -31,6 +31,8 @@ class InterfaceEvents {
     void PointerCancel(int finger_id);
     // A whole tap at the point (what a finger does); the control clicked, or null.
     platform::Node* ClickAt(glm::vec2 screen_point);
+    // A finger is down on the control and not scrolling a list (drawn pressed).
+    bool IsPressed(const platform::Node& control) const;
 
   private:
     struct Press {

@@ -157,8 +157,11 @@ TEST_F(WidgetTest, ScrollListStacksItemsAndADragScrollsInsteadOfClicking) {
 
     engine::InterfaceEvents events(scenes_);
     events.PointerDown(1, {250.0F, 250.0F});
+    EXPECT_TRUE(events.IsPressed(content.Child(2))) << "held down: drawn pressed";
+    EXPECT_FALSE(events.IsPressed(content.Child(1)));
     events.PointerMove(1, {250.0F, 200.0F});
     events.PointerMove(1, {250.0F, 150.0F});
+    EXPECT_FALSE(events.IsPressed(content.Child(2))) << "scrolling is not pressing";
     EXPECT_EQ(events.PointerUp(1, {250.0F, 150.0F}), nullptr);
     EXPECT_EQ(clicks, 0);
     EXPECT_FLOAT_EQ(list.ScrollOffset(), 100.0F);
