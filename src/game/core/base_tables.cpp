@@ -55,7 +55,7 @@ void Base::PrepareTerraElements() {
 }
 
 std::string Base::CurrencySprite(int id) {
-    return "icon/currency" + std::to_string(id);
+    return "icon/currency/" + std::to_string(id);
 }
 
 // Placeholder until the economy: the level follows the population there.

@@ -192,22 +192,18 @@ platform::LineRenderer& AddLine(platform::Node& node) {
     return line;
 }
 
-void AddModel(platform::Node& base_node, const BaseSpec& spec, const std::string& mesh, platform::Color tint,
-              bool planet_look) {
+// The planet's sphere: two surface textures blended by a mask, tinted in its system's colour.
+void AddModel(platform::Node& base_node, const BaseSpec& spec, platform::Color tint) {
     platform::Node& model = base_node.AddChild("model");
     model.GetTransform().local_scale = glm::vec3(spec.scale);
     auto& renderer = model.AddComponent<platform::MeshRenderer>();
-    renderer.mesh = mesh;
+    renderer.mesh = "sphere";
     renderer.layer = kMapLayer;
-    renderer.material.shader = planet_look ? "planet" : "unlit";
-    if (planet_look) {
-        renderer.material.SetTexture("_Tex1", TextureName(spec.tex1));
-        renderer.material.SetTexture("_Tex2", TextureName(spec.tex2));
-        renderer.material.SetTexture("_Mask", "planet/mask/" + std::to_string(spec.mask));
-        renderer.material.SetColor("_TintColor", tint);
-    } else {
-        renderer.material.color = tint;
-    }
+    renderer.material.shader = "planet";
+    renderer.material.SetTexture("_Tex1", TextureName(spec.tex1));
+    renderer.material.SetTexture("_Tex2", TextureName(spec.tex2));
+    renderer.material.SetTexture("_Mask", "planet/mask/" + std::to_string(spec.mask));
+    renderer.material.SetColor("_TintColor", tint);
 }
 
 PlanetBase& AddBase(platform::Node& root, const BaseSpec& spec, const std::string& name) {
@@ -323,7 +319,7 @@ bool BuildGalaxy(std::string_view text, platform::Node& map_view, platform::Node
         PlanetBase& base =
             AddBase(planets_root, spec, spec.title.empty() ? "Planet0" + std::to_string(k) : spec.title);
         base.mainPlanet = &base;
-        AddModel(base.GetNode(), spec, "sphere", SystemColor(galaxy, static_cast<int>(k)), true);
+        AddModel(base.GetNode(), spec, SystemColor(galaxy, static_cast<int>(k)));
         AddLine(base.GetNode().AddChild("connection"));
         platform::Node* view =
             build_view != nullptr ? build_view->Find("Planet0" + std::to_string(k)) : nullptr;
@@ -339,16 +335,18 @@ bool BuildGalaxy(std::string_view text, platform::Node& map_view, platform::Node
     for (const BaseSpec& spec : galaxy.colonies) {
         PlanetBase& base = AddBase(planets_root, spec, spec.title);
         base.mainPlanet = mains[static_cast<size_t>(spec.main)];
-        AddModel(base.GetNode(), spec, "sphere", SystemColor(galaxy, spec.main), true);
+        AddModel(base.GetNode(), spec, SystemColor(galaxy, spec.main));
         AddQuad(base.GetNode(), spec.scale);
     }
     for (size_t n = 0; n < galaxy.nebulas.size(); ++n) {
         const BaseSpec& spec = galaxy.nebulas[n];
         PlanetBase& base = AddBase(nebulas_root, spec, "Nebula" + std::to_string(n));
         base.mainPlanet = mains[static_cast<size_t>(spec.main)];
+        // A nebula is a soft glow in its system's colour.
         platform::Color tint = SystemColor(galaxy, spec.main);
         tint.a = 0.55F;
-        AddModel(base.GetNode(), spec, "nebula", tint, false);
+        platform::Node& model = AddSprite(base.GetNode(), "model", "fx/halo", glm::vec2(1.5F * spec.scale));
+        model.GetComponent<platform::SpriteRenderer>()->color = tint;
         AddQuad(base.GetNode(), spec.scale);
     }
     return error.empty();

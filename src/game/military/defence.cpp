@@ -14,7 +14,7 @@ DefenceTable MakeDefences() {
     for (int kind = 0; kind < kDefenceKinds; ++kind) {
         Defence& defence = table[static_cast<size_t>(kind)];
         defence.title = kTitles[kind];
-        defence.sprite = std::string("icon/defence_") + kTitles[kind];
+        defence.sprite = "icon/defence/" + std::to_string(kind);
         defence.model = "defence/" + std::to_string(kind);
         defence.unitsInc = static_cast<float>(kind) * 0.2F;
     }
