@@ -202,7 +202,7 @@ void PlanetBase::Refresh() {
 
 std::string PlanetBase::PlayerTitle() const {
     if (const GameSaveData::PlanetData* record = SaveData(); record != nullptr && record->renamed) {
-        const std::string own = MyTools::DecodeEncodedNonAsciiCharacters(*record->renamed).value_or("");
+        std::string own = MyTools::DecodeEncodedNonAsciiCharacters(*record->renamed).value_or("");
         if (!own.empty() && Terraforming::PLANETS_RENAME_ALLOWED) {
             return own;
         }
@@ -216,9 +216,9 @@ std::string PlanetBase::PlayerTitle() const {
 std::string PlanetBase::GetTitle() const {
     if (IsMainPlanet()) {
         const int main_id = mainPlanet != nullptr ? mainPlanet->id : id;
-        const std::string name = main_id >= 0 && static_cast<size_t>(main_id) < Base::planets_names.size()
-                                     ? Base::planets_names[static_cast<size_t>(main_id)]
-                                     : std::string();
+        std::string name = main_id >= 0 && static_cast<size_t>(main_id) < Base::planets_names.size()
+                               ? Base::planets_names[static_cast<size_t>(main_id)]
+                               : std::string();
         if (!IsPlayerOwned()) {
             return name;
         }
