@@ -54,7 +54,9 @@ void WindowedHost::Attach(engine::Engine& engine, const std::filesystem::path& a
     engine.SetAudio(engine.Own(engine::OpenSdlAudio(assets_dir)));
     drawer_ = std::make_unique<FrameDrawer>(engine, assets_dir, cache_dir);
     pump_ = std::make_unique<engine::SdlEventPump>(engine, *window_);
-    pacer_ = std::make_unique<engine::FramePacer>(window_->DisplayHz(), vsync != engine::VsyncMode::Off);
+    // Every second vertical blank: the pacer keeps half the display rate even where the driver cannot.
+    const double pace_hz = window_->DisplayHz() / (vsync == engine::VsyncMode::EverySecond ? 2.0 : 1.0);
+    pacer_ = std::make_unique<engine::FramePacer>(pace_hz, vsync != engine::VsyncMode::Off);
     // What opening the window announced (shown, focus) is the state the game starts in.
     pump_->Poll();
     frame_start_ = engine::FramePacer::Clock::now();

@@ -148,7 +148,15 @@ void SdlWindow::ToggleFullscreen() {
 }
 
 VsyncMode SdlWindow::SetVsync(int preference) {
-    if (preference != 0) {
+    if (preference == 2) {
+        if (SDL_GL_SetSwapInterval(2) == 0) {
+            return vsync_ = VsyncMode::EverySecond;
+        }
+        if (SDL_GL_SetSwapInterval(1) == 0) {
+            vsync_ = VsyncMode::On;
+            return VsyncMode::EverySecond;
+        }
+    } else if (preference != 0) {
         if (SDL_GL_SetSwapInterval(-1) == 0) {
             return vsync_ = VsyncMode::Adaptive;
         }
@@ -181,6 +189,8 @@ const char* VsyncModeName(VsyncMode mode) {
             return "adaptive";
         case VsyncMode::On:
             return "on";
+        case VsyncMode::EverySecond:
+            return "every second vertical blank";
     }
     return "off";
 }

@@ -23,9 +23,10 @@ enum class GlApi {
 
 // What the swap waits for, as set from the "vsync" preference.
 enum class VsyncMode {
-    Off,       // no wait (or the driver refused every interval)
-    Adaptive,  // waits for the display unless the frame is late (late frames tear instead of stalling)
-    On,        // always waits for the display
+    Off,          // no wait (or the driver refused every interval)
+    Adaptive,     // waits for the display unless the frame is late (late frames tear instead of stalling)
+    On,           // always waits for the display
+    EverySecond,  // waits for every second vertical blank (half the display rate)
 };
 
 // Owns the SDL video subsystem reference, the window and its GL context (current on the creating thread).
@@ -57,7 +58,9 @@ class SdlWindow {
     // Between a window and the whole desktop; the screen metrics follow with the resize event.
     void ToggleFullscreen();
 
-    // `preference`: 0 off, otherwise on (adaptive tried first). Returns what the driver accepted.
+    // `preference` as the game stores it: 1 every vertical blank (adaptive tried first), 2 every second one,
+    // 0 off. Returns what the driver accepted; a driver without interval 2 gets interval 1, and the frame
+    // pacer then keeps half the display rate itself.
     VsyncMode SetVsync(int preference);
     VsyncMode Vsync() const { return vsync_; }
     // Refresh rate of the window's display, 60 when SDL does not know it.
