@@ -11,6 +11,7 @@
 #include "game/save/player.h"
 #include "game/services/localization.h"
 #include "game/time/time_client.h"
+#include "game/ui/settings.h"
 
 #include "game/core/safeguards.h"
 
@@ -72,6 +73,8 @@ void Base::Start() {
     maxBuildingsTotal = 100;
     protection_hint_shown_in_session = false;
     ExpeditionsBuildingNeedID = 4;
+    Settings::LoadSettings();
+    Settings::CheckSoundsState();
     PrepareCivilizations();
     PrepareTerraElements();
     PrepareDefences();

@@ -13,6 +13,7 @@
 #include "game/services/my_play_services.h"
 #include "game/time/time_client.h"
 #include "game/ui/cloud_screen.h"
+#include "game/ui/music_control.h"
 #include "game/ui/network_overlay.h"
 
 #include "game/core/safeguards.h"
@@ -38,6 +39,7 @@ void ResetSceneStatics() {
     NetworkOverlay::ResetStatics();
     CloudScreen::Uncover();
     CloudVariables::ResetStatics();
+    MusicControl::ResetStatics();
 }
 
 void InstallGame(const GameSettings& settings) {

@@ -17,6 +17,7 @@
 #include "game/services/my_ads.h"
 #include "game/services/my_play_services.h"
 #include "game/time/time_client.h"
+#include "game/ui/music_control.h"
 #include "game/ui/network_overlay.h"
 
 #include "game/core/safeguards.h"
@@ -106,6 +107,7 @@ void BuildMainScene(platform::Node& root) {
     controller.AddComponent<TimeClient>();
     controller.AddComponent<MyPlayServices>();
     controller.AddComponent<MyAds>();
+    controller.AddComponent<MusicControl>();
     controller.AddComponent<Base>();
 }
 

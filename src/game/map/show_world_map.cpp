@@ -4,6 +4,7 @@
 
 #include "game/core/base.h"
 #include "game/map/worldmap.h"
+#include "game/ui/music_control.h"
 
 #include "game/core/safeguards.h"
 
@@ -11,6 +12,9 @@ namespace starhold {
 
 // Selection, scrolling to the current planet and the map interface come with the map controls.
 void Base::ShowWorldMap() {
+    if (MusicControl::Instance != nullptr) {
+        MusicControl::Instance->SetMusic(0);
+    }
     if (build_view_ != nullptr) {
         build_view_->SetActive(false);
     }
