@@ -28,7 +28,7 @@ constexpr int kMaxNebulas = 100;
 constexpr float kMaxCoordinate = 10000.0F;
 constexpr uint32_t kMapMask = 1U << kMapLayer;
 
-struct BaseSpec {
+struct BaseEntry {
     std::string title;
     int main = 0;
     glm::vec3 position{0.0F};
@@ -43,14 +43,14 @@ struct BaseSpec {
     int tex2 = 0;
 };
 
-struct GalaxySpec {
+struct GalaxyEntries {
     std::vector<platform::Color> colors;
-    std::vector<BaseSpec> mains, colonies, nebulas;
+    std::vector<BaseEntry> mains, colonies, nebulas;
     int rockets = 0;
 };
 
 // Reads one base; `what` names it in errors ("colonies[3]").
-bool ReadBase(const platform::JsonValue& value, const std::string& what, bool needs_main, BaseSpec& base,
+bool ReadBase(const platform::JsonValue& value, const std::string& what, bool needs_main, BaseEntry& base,
               std::string& error) {
     if (!value.IsObject()) {
         error = what + " is not an object";
@@ -112,7 +112,7 @@ bool ReadBase(const platform::JsonValue& value, const std::string& what, bool ne
 }
 
 bool ReadList(const platform::JsonValue& root, std::string_view key, bool needs_main, size_t min_count,
-              size_t max_count, std::vector<BaseSpec>& out, std::string& error) {
+              size_t max_count, std::vector<BaseEntry>& out, std::string& error) {
     const platform::JsonValue list = root.Find(key);
     if (!list.IsArray()) {
         error = "the galaxy has no list \"" + std::string(key) + "\"";
@@ -124,7 +124,7 @@ bool ReadList(const platform::JsonValue& root, std::string_view key, bool needs_
         return false;
     }
     for (size_t i = 0; i < list.Size(); ++i) {
-        BaseSpec base;
+        BaseEntry base;
         if (!ReadBase(list.At(i), std::string(key) + "[" + std::to_string(i) + "]", needs_main, base,
                       error)) {
             return false;
@@ -134,7 +134,7 @@ bool ReadList(const platform::JsonValue& root, std::string_view key, bool needs_
     return true;
 }
 
-bool ReadGalaxy(std::string_view text, GalaxySpec& galaxy, std::string& error) {
+bool ReadGalaxy(std::string_view text, GalaxyEntries& galaxy, std::string& error) {
     platform::JsonCodec* codec = platform::Current().json;
     if (codec == nullptr) {
         error = "no JSON reader";
@@ -193,34 +193,34 @@ platform::LineRenderer& AddLine(platform::Node& node) {
 }
 
 // The planet's sphere: two surface textures blended by a mask, tinted in its system's colour.
-void AddModel(platform::Node& base_node, const BaseSpec& spec, platform::Color tint) {
+void AddModel(platform::Node& base_node, const BaseEntry& entry, platform::Color tint) {
     platform::Node& model = base_node.AddChild("model");
-    model.GetTransform().local_scale = glm::vec3(spec.scale);
+    model.GetTransform().local_scale = glm::vec3(entry.scale);
     auto& renderer = model.AddComponent<platform::MeshRenderer>();
     renderer.mesh = "sphere";
     renderer.layer = kMapLayer;
     renderer.material.shader = "planet";
-    renderer.material.SetTexture("_Tex1", TextureName(spec.tex1));
-    renderer.material.SetTexture("_Tex2", TextureName(spec.tex2));
-    renderer.material.SetTexture("_Mask", "planet/mask/" + std::to_string(spec.mask));
+    renderer.material.SetTexture("_Tex1", TextureName(entry.tex1));
+    renderer.material.SetTexture("_Tex2", TextureName(entry.tex2));
+    renderer.material.SetTexture("_Mask", "planet/mask/" + std::to_string(entry.mask));
     renderer.material.SetColor("_TintColor", tint);
 }
 
-PlanetBase& AddBase(platform::Node& root, const BaseSpec& spec, const std::string& name) {
+PlanetBase& AddBase(platform::Node& root, const BaseEntry& entry, const std::string& name) {
     platform::Node& node = root.AddChild(name);
-    node.GetTransform().local_position = spec.position;
+    node.GetTransform().local_position = entry.position;
     AddLine(node);
     auto& collider = node.AddComponent<platform::SphereCollider>();
-    collider.radius = 0.5F * spec.scale;
+    collider.radius = 0.5F * entry.scale;
     auto& base = node.AddComponent<PlanetBase>();
-    base.title = spec.title;
-    base.ownerDefault = spec.ownerDefault;
-    base.unitsMax_default = spec.unitsMax_default;
-    base.unitLevel_default = spec.unitLevel_default;
-    base.unitId_default = spec.unitId_default;
-    base.default_mask_id = spec.mask;
-    base.default_tex1_id = spec.tex1;
-    base.default_tex2_id = spec.tex2;
+    base.title = entry.title;
+    base.ownerDefault = entry.ownerDefault;
+    base.unitsMax_default = entry.unitsMax_default;
+    base.unitLevel_default = entry.unitLevel_default;
+    base.unitId_default = entry.unitId_default;
+    base.default_mask_id = entry.mask;
+    base.default_tex1_id = entry.tex1;
+    base.default_tex2_id = entry.tex2;
     return base;
 }
 
@@ -243,7 +243,7 @@ platform::Node& AddSprite(platform::Node& parent, const std::string& name, const
     return node;
 }
 
-void BuildRoots(platform::Node& map_view, const GalaxySpec& galaxy) {
+void BuildRoots(platform::Node& map_view, const GalaxyEntries& galaxy) {
     platform::Node& bg = AddSprite(map_view, "bg", "bg/stars", {600.0F, 600.0F});
     bg.GetTransform().local_position = {0.0F, -20.0F, 0.0F};
     bg.GetTransform().SetEulerDegrees({-90.0F, 0.0F, 0.0F});
@@ -294,7 +294,7 @@ void BuildRoots(platform::Node& map_view, const GalaxySpec& galaxy) {
     radius.SetActive(false);
 }
 
-platform::Color SystemColor(const GalaxySpec& galaxy, int system) {
+platform::Color SystemColor(const GalaxyEntries& galaxy, int system) {
     return system >= 0 && static_cast<size_t>(system) < galaxy.colors.size()
                ? galaxy.colors[static_cast<size_t>(system)]
                : platform::Color{1.0F};
@@ -304,7 +304,7 @@ platform::Color SystemColor(const GalaxySpec& galaxy, int system) {
 
 bool BuildGalaxy(std::string_view text, platform::Node& map_view, platform::Node* build_view,
                  std::string& error) {
-    GalaxySpec galaxy;
+    GalaxyEntries galaxy;
     if (!ReadGalaxy(text, galaxy, error)) {
         return false;
     }
@@ -315,39 +315,39 @@ bool BuildGalaxy(std::string_view text, platform::Node& map_view, platform::Node
 
     std::vector<PlanetBase*> mains;
     for (size_t k = 0; k < galaxy.mains.size(); ++k) {
-        const BaseSpec& spec = galaxy.mains[k];
+        const BaseEntry& entry = galaxy.mains[k];
         PlanetBase& base =
-            AddBase(planets_root, spec, spec.title.empty() ? "Planet0" + std::to_string(k) : spec.title);
+            AddBase(planets_root, entry, entry.title.empty() ? "Planet0" + std::to_string(k) : entry.title);
         base.mainPlanet = &base;
-        AddModel(base.GetNode(), spec, SystemColor(galaxy, static_cast<int>(k)));
+        AddModel(base.GetNode(), entry, SystemColor(galaxy, static_cast<int>(k)));
         AddLine(base.GetNode().AddChild("connection"));
         platform::Node* view =
             build_view != nullptr ? build_view->Find("Planet0" + std::to_string(k)) : nullptr;
         if (Planet* planet = view != nullptr ? view->GetComponent<Planet>() : nullptr) {
             planet->id = static_cast<int>(k);
-            planet->units_minUpgrade = spec.units_minUpgrade;
+            planet->units_minUpgrade = entry.units_minUpgrade;
             base.realPlanet = planet;
         } else {
             error = "no planet view Planet0" + std::to_string(k) + " for main planet " + std::to_string(k);
         }
         mains.push_back(&base);
     }
-    for (const BaseSpec& spec : galaxy.colonies) {
-        PlanetBase& base = AddBase(planets_root, spec, spec.title);
-        base.mainPlanet = mains[static_cast<size_t>(spec.main)];
-        AddModel(base.GetNode(), spec, SystemColor(galaxy, spec.main));
-        AddQuad(base.GetNode(), spec.scale);
+    for (const BaseEntry& entry : galaxy.colonies) {
+        PlanetBase& base = AddBase(planets_root, entry, entry.title);
+        base.mainPlanet = mains[static_cast<size_t>(entry.main)];
+        AddModel(base.GetNode(), entry, SystemColor(galaxy, entry.main));
+        AddQuad(base.GetNode(), entry.scale);
     }
     for (size_t n = 0; n < galaxy.nebulas.size(); ++n) {
-        const BaseSpec& spec = galaxy.nebulas[n];
-        PlanetBase& base = AddBase(nebulas_root, spec, "Nebula" + std::to_string(n));
-        base.mainPlanet = mains[static_cast<size_t>(spec.main)];
+        const BaseEntry& entry = galaxy.nebulas[n];
+        PlanetBase& base = AddBase(nebulas_root, entry, "Nebula" + std::to_string(n));
+        base.mainPlanet = mains[static_cast<size_t>(entry.main)];
         // A nebula is a soft glow in its system's colour.
-        platform::Color tint = SystemColor(galaxy, spec.main);
+        platform::Color tint = SystemColor(galaxy, entry.main);
         tint.a = 0.55F;
-        platform::Node& model = AddSprite(base.GetNode(), "model", "fx/halo", glm::vec2(1.5F * spec.scale));
+        platform::Node& model = AddSprite(base.GetNode(), "model", "fx/halo", glm::vec2(1.5F * entry.scale));
         model.GetComponent<platform::SpriteRenderer>()->color = tint;
-        AddQuad(base.GetNode(), spec.scale);
+        AddQuad(base.GetNode(), entry.scale);
     }
     return error.empty();
 }
