@@ -25,14 +25,6 @@ void AddNoiseBurst(Samples& out, Noise& noise, double start_s, double length_s, 
     }
 }
 
-void LowPassAll(Samples& clip, double hz) {
-    Biquad filter;
-    filter.LowPass(hz, 0.707);
-    for (float& s : clip) {
-        s = filter.Process(s);
-    }
-}
-
 }  // namespace
 
 Samples Grab1() {

@@ -14,14 +14,6 @@ constexpr std::array<Partial, 3> kGlass = {{{1.0, 0.7, 0.55}, {2.0, 0.22, 0.3}, 
 // A small coin: inharmonic partials of a struck disc, short.
 constexpr std::array<Partial, 3> kCoin = {{{1.0, 0.6, 0.16}, {2.76, 0.25, 0.08}, {5.4, 0.12, 0.05}}};
 
-void LowPassAll(Samples& clip, double hz) {
-    Biquad filter;
-    filter.LowPass(hz, 0.707);
-    for (float& s : clip) {
-        s = filter.Process(s);
-    }
-}
-
 }  // namespace
 
 Samples Achieve() {

@@ -300,4 +300,12 @@ void FinishLoop(Samples& loop, float peak) {
     Normalise(loop, peak);
 }
 
+void LowPassAll(Samples& clip, double hz) {
+    Biquad filter;
+    filter.LowPass(hz, 0.707);
+    for (float& s : clip) {
+        s = filter.Process(s);
+    }
+}
+
 }  // namespace engine::synth

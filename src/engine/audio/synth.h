@@ -172,6 +172,9 @@ class OnePole {
 };
 
 // A small room: four combs into two all-passes; returns the wet signal, the dry part unchanged.
+// Runs the whole clip through one gentle low-pass (Q 0.707) at `hz`.
+void LowPassAll(Samples& clip, double hz);
+
 void AddReverb(Samples& signal, double wet, double room = 0.78, double damping_hz = 4500.0);
 
 // One period of a loop from a longer render: the `crossfade_s` after `loop_s` fades into the start, so
