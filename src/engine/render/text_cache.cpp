@@ -2,37 +2,15 @@
 #include "engine/render/text_cache.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include "engine/render/surface_image.h"
 #include "engine/render/ttf_font.h"
 #include "engine/scene/utf8.h"
 
 namespace engine {
-
-namespace {
-
-RgbaImage SurfaceToImage(SDL_Surface* surface) {
-    RgbaImage image;
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ABGR8888, 0);
-    if (rgba == nullptr) {
-        return image;
-    }
-    image = RgbaImage(rgba->w, rgba->h);
-    SDL_LockSurface(rgba);
-    for (int y = 0; y < rgba->h; ++y) {
-        std::memcpy(image.At(0, y),
-                    static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch,
-                    static_cast<size_t>(rgba->w) * 4);
-    }
-    SDL_UnlockSurface(rgba);
-    SDL_FreeSurface(rgba);
-    return image;
-}
-
-}  // namespace
 
 TextCache::TextCache(std::filesystem::path font_path, LogOnce& log)
     : font_path_(std::move(font_path)), log_(log) {}
@@ -96,7 +74,7 @@ const GpuTexture* TextCache::Get(const std::string& text, int pixel_size, int ou
         log_.Warning(std::string("Renderer: cannot draw a text: ") + TTF_GetError());
         return nullptr;
     }
-    const RgbaImage image = SurfaceToImage(surface);
+    const RgbaImage image = ImageFromSurface(surface);
     SDL_FreeSurface(surface);
     if (image.Empty()) {
         return nullptr;

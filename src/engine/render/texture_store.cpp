@@ -13,6 +13,7 @@
 #include <stb/stb_image.h>
 
 #include "engine/render/generated_textures.h"
+#include "engine/render/surface_image.h"
 #include "engine/render/ttf_font.h"
 
 namespace engine {
@@ -21,24 +22,6 @@ namespace {
 
 constexpr int kEmojiBitmapSize = 109;  // the only size at which the colour emoji font draws in colour
 constexpr char kCacheMagic[4] = {'S', 'H', 'T', '1'};
-
-RgbaImage FromSurface(SDL_Surface* surface) {
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ABGR8888, 0);
-    RgbaImage image;
-    if (rgba == nullptr) {
-        return image;
-    }
-    image = RgbaImage(rgba->w, rgba->h);
-    SDL_LockSurface(rgba);
-    for (int y = 0; y < rgba->h; ++y) {
-        std::memcpy(image.At(0, y),
-                    static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch,
-                    static_cast<size_t>(rgba->w) * 4);
-    }
-    SDL_UnlockSurface(rgba);
-    SDL_FreeSurface(rgba);
-    return image;
-}
 
 // "planet/tex/3" -> "planet_tex_3.v1.rgba"; bump the version when a generator changes.
 std::filesystem::path CacheFile(const std::filesystem::path& dir, std::string_view name) {
@@ -182,7 +165,7 @@ std::optional<RgbaImage> TextureStore::Emoji(char32_t code_point) {
     if (surface == nullptr) {
         return std::nullopt;
     }
-    RgbaImage image = FromSurface(surface);
+    RgbaImage image = ImageFromSurface(surface);
     SDL_FreeSurface(surface);
     return image;
 }
