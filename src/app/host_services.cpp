@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "engine/audio/silent_audio.h"
 #include "engine/json/rapidjson_codec.h"
 #include "engine/net/curl_http_client.h"
 #include "engine/prefs/sqlite_preference_store.h"
@@ -27,6 +28,8 @@ bool InstallHostServices(engine::Engine& engine, const AppOptions& options, std:
     engine.SetHttp(engine.Own(std::make_unique<engine::CurlHttpClient>()));
     engine.SetLocalization(engine.Own(std::make_unique<engine::TableLocalization>(
         std::filesystem::path(options.assets_dir) / "localization")));
+    // Runs without a window play no sound but still take the game's sound calls; the window installs its own.
+    engine.SetAudio(engine.Own(std::make_unique<engine::SilentAudio>()));
     engine.SetResources(
         engine.Own(std::make_unique<engine::AssetResources>(std::filesystem::path(options.assets_dir))));
     if (options.headless) {

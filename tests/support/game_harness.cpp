@@ -30,6 +30,7 @@ GameHarness::GameHarness(engine::MemoryPreferenceStore* shared_prefs)
     engine.SetHttp(&http);
     engine.SetJson(&json);
     engine.SetResources(&resources);
+    engine.SetAudio(&audio);
 }
 
 GameHarness::~GameHarness() {

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/audio/silent_audio.h"
 #include "engine/core/engine.h"
 #include "engine/json/rapidjson_codec.h"
 #include "engine/prefs/memory_preference_store.h"
@@ -45,6 +46,7 @@ class GameHarness {
     engine::MemoryPreferenceStore* prefs;
     engine::RapidJsonCodec json;
     engine::AssetResources resources{STARHOLD_ASSETS_DIR};
+    engine::SilentAudio audio;
     engine::Engine engine;
 };
 

@@ -1,7 +1,6 @@
 // Stored settings: defaults written on the first start, and the sound and music switches applied.
 #include <gtest/gtest.h>
 
-#include "engine/audio/silent_audio.h"
 #include "game/ui/settings.h"
 #include "support/game_harness.h"
 
@@ -9,9 +8,8 @@ namespace testing_support {
 namespace {
 
 TEST(Settings, AFirstStartWritesTheDefaultsAndPlaysTheMapMusic) {
-    engine::SilentAudio audio;
     GameHarness game;
-    game.engine.SetAudio(&audio);
+    const engine::SilentAudio& audio = game.audio;
     game.http.SetFallback(FakeReply::Text(kServerTime));
     ASSERT_TRUE(game.BootUntilStarted());
     for (const char* key : {"sound", "music", "shadows", "vsync"}) {
@@ -20,7 +18,6 @@ TEST(Settings, AFirstStartWritesTheDefaultsAndPlaysTheMapMusic) {
     EXPECT_EQ(audio.Music(), "music0");
     EXPECT_FLOAT_EQ(audio.MusicVolume(), 0.6F);
     EXPECT_FLOAT_EQ(audio.SoundVolume(), 1.0F);
-    game.engine.SetAudio(nullptr);
 }
 
 // Music plays only while sounds are on too.
@@ -32,9 +29,8 @@ TEST(Settings, SoundsOffSilenceTheMusicWhateverItsSwitch) {
         bool music_heard;
     } cases[] = {{1, 1, true, true}, {1, 0, true, false}, {0, 1, false, false}, {0, 0, false, false}};
     for (const auto& item : cases) {
-        engine::SilentAudio audio;
         GameHarness game;
-        game.engine.SetAudio(&audio);
+        const engine::SilentAudio& audio = game.audio;
         game.prefs->SetInt("sound", item.sound);
         game.prefs->SetInt("music", item.music);
         game.http.SetFallback(FakeReply::Text(kServerTime));
@@ -42,7 +38,6 @@ TEST(Settings, SoundsOffSilenceTheMusicWhateverItsSwitch) {
         EXPECT_EQ(audio.SoundVolume() > 0.0F, item.sounds_heard) << item.sound << "/" << item.music;
         EXPECT_EQ(audio.MusicVolume() > 0.0F, item.music_heard) << item.sound << "/" << item.music;
         EXPECT_EQ(starhold::Settings::musicEnabled, item.music_heard);
-        game.engine.SetAudio(nullptr);
     }
 }
 
