@@ -133,6 +133,39 @@ TEST_F(RankUpdate, RoutesInRangeOfAMainPlanetLinkEveryMainPlanet) {
     EXPECT_FALSE(Base(1).lineRenderer->Enabled());
 }
 
+// A source picked for sending: routes to what it can reach in its own system, raised and scrolling; nothing
+// to other systems' colonies.
+TEST_F(RankUpdate, RoutesAvailableFromAColony) {
+    Own(Base(0));
+    const std::vector<PlanetBase*> colonies = Colonies(0);
+    Own(*colonies[0]);
+    Rank();
+    colonies[0]->ShowRoutesAvailable(true);
+    const PlanetBase& near = *colonies[1];
+    ASSERT_TRUE(near.lineRenderer->Enabled());
+    EXPECT_TRUE(near.animate) << "a route that can be taken scrolls";
+    EXPECT_EQ(near.lineRenderer->positions.at(0), colonies[0]->Position() + glm::vec3(0.0F, 4.0F, 0.0F));
+    EXPECT_EQ(near.lineRenderer->material.name, "Worldmap/Mat/lineRouteActiveEnemy_mt") << "an enemy colony";
+    EXPECT_FALSE(colonies[23]->lineRenderer->Enabled()) << "out of reach";
+    EXPECT_FALSE(Colonies(1)[0]->lineRenderer->Enabled()) << "another system";
+    for (const PlanetBase* nebula : Worldmap::nebulas) {
+        EXPECT_FALSE(nebula->lineRenderer->Enabled());
+    }
+}
+
+TEST_F(RankUpdate, OwnerColours) {
+    starhold::Base::civilizations[3].StartWar();
+    const struct {
+        int owner;
+        platform::Color color;
+    } cases[] = {{-1, {6.0F / 255.0F, 173.0F / 255.0F, 0.0F, 0.5F}},
+                 {3, {1.0F, 0.0F, 0.0F, 0.5F}},
+                 {4, {148.0F / 255.0F, 148.0F / 255.0F, 148.0F / 255.0F, 0.5F}}};
+    for (const auto& item : cases) {
+        EXPECT_EQ(PlanetBase::GetTitleColor(0.5F, item.owner), item.color) << item.owner;
+    }
+}
+
 TEST_F(RankUpdate, NearestBaseOfAnOwner) {
     const std::vector<PlanetBase*> colonies = Colonies(0);
     EXPECT_EQ(Worldmap::GetNearestPlanetFrom(&Base(0), -1), nullptr);
