@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "platform/utf8.h"
+
 #include "game/core/safeguards.h"
 
 namespace starhold {
@@ -13,46 +15,13 @@ constexpr uint32_t kReplacementCharacter = 0xFFFD;
 
 // Decodes the UTF-8 sequence at pos and advances pos; a malformed byte gives U+FFFD and advances by one.
 uint32_t NextCodePoint(std::string_view text, size_t& pos) {
-    const auto byte = [&](size_t i) { return static_cast<uint8_t>(text[i]); };
-    const uint8_t lead = byte(pos);
-    size_t length = 0;
-    uint32_t code = 0;
-    uint32_t min_code = 0;  // smaller codes in this length are overlong forms
-    if (lead < 0x80) {
-        ++pos;
-        return lead;
-    }
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-        code = lead & 0x1FU;
-        min_code = 0x80;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        code = lead & 0x0FU;
-        min_code = 0x800;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        code = lead & 0x07U;
-        min_code = 0x10000;
-    }
-    if (length == 0 || pos + length > text.size()) {
+    const platform::Utf8Sequence sequence = platform::ReadUtf8Sequence(text, pos);
+    if (sequence.length == 0) {
         ++pos;
         return kReplacementCharacter;
     }
-    for (size_t i = 1; i < length; ++i) {
-        const uint8_t next = byte(pos + i);
-        if ((next & 0xC0U) != 0x80U) {
-            ++pos;
-            return kReplacementCharacter;
-        }
-        code = (code << 6U) | (next & 0x3FU);
-    }
-    if (code < min_code || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
-        ++pos;
-        return kReplacementCharacter;
-    }
-    pos += length;
-    return code;
+    pos += sequence.length;
+    return sequence.code;
 }
 
 void AppendUtf8(std::string& out, uint32_t code) {
