@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "game/map/civilization.h"
@@ -16,8 +17,12 @@
 #include "game/time/date_time.h"
 #include "platform/scene.h"
 #include "platform/tasks.h"
+#include "platform/widgets.h"
 
 namespace platform {
+class Button;
+class Image;
+class Slider;
 class Text;
 }
 
@@ -33,6 +38,8 @@ struct AsteroidData;
 
 class Planet;
 class PlanetBase;
+class BubbleSpawner;
+class Bubble;
 
 class Base : public platform::ComponentOf<Base> {
   public:
@@ -166,6 +173,151 @@ class Base : public platform::ComponentOf<Base> {
     void RemoveBoost();
     void CheckExtender();
     void RemoveExtender();
+
+    // ---- Main planets: buildings, production, storage, level ----
+    static inline std::vector<std::string> buildings_names;  // localised "building0".."building9"
+    static inline std::vector<std::string> building_icons;   // sprite per building kind
+    float TAPbonusTotal = 0.0F;                               // tap bonus factor (scene value)
+    int first_build_id = 0;
+    bool showing_first_build_award = false;
+
+    void ButtonClick(int building_id);
+    void UpdateBuildingsButtons();
+    void UpdateDPSBar(float dps);
+    static std::string FormatCurrency(int64_t num) { return FormatCurrency(num, false); }
+    static std::string FormatCurrency(int64_t num, bool full);
+    int GetLevel() const;
+    void SaveLevel();
+    int64_t PopulationNeed(int lv) const;
+    void UnlockBuildingToOthers(int building_id);
+    void ShowScienceConnectionMessage(int buildingID);
+    void CheckBuildingAchievement(int building_id);
+    void CloseEventWindow();
+    platform::Task ShowFirstBuildingAward();
+
+    // ---- Planet navigation and unlocking ----
+    float planetCamDist = 23.0F;
+    void SetCurrentPlanet(int new_id);
+    void SetCurrentPlanet(PlanetBase* new_planet);
+    void SetCurrentPlanet();
+    int GetCurPlanetID() const;
+    void SaveCurPlanetID(int new_id);
+    void SaveCurPlanetID();
+    void NextPlanetView();
+    void PreviousPlanetView();
+    void ShowFullPlanet();
+    void ShowFullPlanet(PlanetBase* planet);
+    void CheckPlanetBuyButton();
+    void SetupPlanetBuyButton(platform::Node* buy_button, int planet_id);
+    void BuyCurPlanet();
+    void BuyPlanetId(int planet_id);
+    void CheckNextPlanetCanBuy();
+    void SetPlanetSwitchButtons();
+    void CheckPlanetUnlockAchievement(int planet_id);
+    void PlanetCamDist();
+    void SetRealPlanetUI(bool state);
+    void SetGeneralButtons(bool state);
+    // The main planet view shown, or null (a colony or the map).
+    static Planet* CurrentMainPlanet();
+
+    // ---- Resource bubbles and taps ----
+    platform::Node* BubblesRoot = nullptr;  // "Bubbles": one resource area per main planet
+    BubbleSpawner* evilBubbles = nullptr;    // "BubblesColonyEvil"
+    BubbleSpawner* proteinBubbles = nullptr;  // "BubblesProtein"
+    std::vector<std::string> cloud_sprites;  // rebel cloud pictures 0..3
+    std::string BubbleSpriteByRebels(float rebels) const { return BubbleSpriteByRebels(rebels, false); }
+    std::string BubbleSpriteByRebels(float rebels, bool cloudOnly) const;
+    std::string BubbleSpriteByUnits(float unitsPercent) const;
+    void CheckFirstTapHint();
+    void PlayCoinSound();
+    // Binds the bubble areas to their planets and prepares the flying numbers and icons.
+    void PrepareBubbleSpawners();
+    void PrepareEffects();
+
+    // ---- Interface shell: windows, sounds, pointer checks ----
+    void PrepareUI();
+    void ShowInfoWindow(const std::string& title, const std::string& text);
+    void ShowInfoWindow(const std::string& title, const std::string& text, std::function<void()> func);
+    void ShowInfoWindow(const std::string& title, const std::string& text, std::function<void()> func,
+                        std::function<void()> yesFunc, std::function<void()> noFunc);
+    void CloseInfoWindow();
+    // The event window: a picture, a title and a text over the planet view.
+    void ShowEventWindow(const std::string& sprite, const std::string& title, const std::string& text);
+    bool WindowsCoverScreen() const;
+    bool IsPointerOverUIObject() const;
+    void PlayButtonSound();
+    static void PlaySound(std::string_view clip, float volume = 1.0F);
+
+    // The planet view's interface (found by PrepareUI by name under the safe-area panel).
+    struct BuildingButtonUI {
+        platform::Node* root = nullptr;
+        platform::Button* button = nullptr;
+        platform::Image* image = nullptr;
+        platform::Text* title = nullptr;
+        platform::Text* price = nullptr;       // "Price"
+        platform::Text* production = nullptr;  // "Production"
+        platform::Image* currency = nullptr;
+    };
+    std::array<BuildingButtonUI, 10> buildingButtons{};
+    platform::Node* BuildButtonsBar = nullptr;
+    platform::Node* BuildingNewMark = nullptr;    // the single "new" mark of the building buttons
+    platform::Node* FirstBuildingHint = nullptr;  // "Tap to build!" over button 0
+    platform::Text* FirstBuildingHintText = nullptr;
+    platform::Node* TapHint = nullptr;  // "tapToGetRes"
+    platform::Text* TapHintText = nullptr;
+    platform::Text* PlanetText = nullptr;
+    platform::Image* ScoreImage = nullptr;
+    platform::Text* ScoreText = nullptr;
+    platform::Text* PlanetLockText = nullptr;
+    platform::Text* PlanetLockDescText = nullptr;
+    platform::Button* PlanetLeftButton = nullptr;
+    platform::Button* PlanetRightButton = nullptr;
+    platform::Node* PlanetNewMark = nullptr;
+    platform::Node* PlanetBuyButton = nullptr;
+    platform::Node* PlanetBuyButton2 = nullptr;
+    platform::Button* MapButton = nullptr;
+    platform::Button* ShopButton = nullptr;
+    platform::Button* ExpeditionButton = nullptr;
+    platform::Button* TerraformButton = nullptr;
+    platform::Node* BottomPanel = nullptr;
+    platform::Node* StorageBar = nullptr;
+    platform::Slider* StorageSlider = nullptr;
+    platform::Text* StoragePercentText = nullptr;
+    platform::Text* StorageTitleText = nullptr;
+    platform::Node* StorageFullLine = nullptr;
+    platform::Node* ExtenderMarker = nullptr;
+    platform::Node* StorageAddButton = nullptr;
+    platform::Node* ProductionLine = nullptr;
+    platform::Text* DPSText = nullptr;
+    platform::Node* BoostIcon = nullptr;
+    platform::Image* BoostIconImage = nullptr;
+    platform::Text* BoostTimerText = nullptr;
+    platform::Text* GoldText = nullptr;
+    std::array<platform::Text*, 5> planetScoreTexts{};
+    std::array<platform::Image*, 5> planetScoreImages{};
+    platform::Color planet_money_stat_text_color{1.0F};
+    platform::Slider* LevelSlider = nullptr;
+    platform::Text* LevelText = nullptr;
+    platform::Text* PopulationText = nullptr;
+    platform::Text* LevelSliderText = nullptr;
+    platform::Node* StatsNewMark = nullptr;
+    platform::Node* InfoWindow = nullptr;
+    platform::Text* InfoWindowTitle = nullptr;
+    platform::Text* InfoWindowText = nullptr;
+    platform::Button* InfoWindowOk = nullptr;
+    platform::Button* InfoWindowYes = nullptr;
+    platform::Button* InfoWindowNo = nullptr;
+    platform::Node* EventWindow = nullptr;
+    platform::Image* EventWindowImage = nullptr;
+    platform::Text* EventWindowTitle = nullptr;
+    platform::Text* EventWindowText = nullptr;
+    platform::Button* EventWindowButton = nullptr;
+
+    // ---- Gold, boosts, storage extender and shop ----
+    void PrepareShop();
+
+    // ---- Visiting trader ships ----
+    void PrepareTraderShip();
 
     platform::Node* Canvas() const { return canvas_; }
     platform::Node* SafeAreaPanel() const { return safe_area_panel_; }

@@ -1,7 +1,9 @@
-// A main planet's record-backed state: barracks level, upgrade, summon and expedition timers, colonies.
+// A main planet's record-backed state: balance, storage, building counts, barracks level, upgrade, summon and
+// expedition timers, colonies.
 #include "game/economy/planet.h"
 
 #include "game/core/base.h"
+#include "game/economy/enemy.h"
 #include "game/map/planet_base.h"
 #include "game/map/worldmap.h"
 #include "game/save/game_save_data.h"
@@ -19,7 +21,13 @@ TimeSpan RemainingUntil(DateTime end) {
     return end <= now ? TimeSpan{} : end - now;
 }
 
+// The largest date-time a stored value can name (9999-12-31 23:59:59); also what an edited profile may hold.
+const DateTime kLargestDateTime = DateTime::FromCivil(9999, 12, 31, 23, 59, 59);
+
 }  // namespace
+
+Planet::Planet() = default;
+Planet::~Planet() = default;
 
 GameSaveData::MotherData* Planet::Mother() const {
     GameSaveData::AllData* data = Player::current_data.get();
@@ -27,6 +35,74 @@ GameSaveData::MotherData* Planet::Mother() const {
         return nullptr;
     }
     return &(*data->mothers)[static_cast<size_t>(id)];
+}
+
+int64_t Planet::StorageResources() const {
+    const GameSaveData::MotherData* mother = Mother();
+    return mother != nullptr ? mother->storage : 0;
+}
+
+void Planet::SetStorageResources(int64_t value) {
+    if (GameSaveData::MotherData* mother = Mother()) {
+        mother->storage = value <= 0 ? 0 : value;
+        mother->s_update.SetTime(CorrectedTime(TimeClient::GetCurrentTime()));
+    }
+}
+
+int64_t Planet::PermanentScore() const {
+    const GameSaveData::MotherData* mother = Mother();
+    return mother != nullptr ? mother->score : 0;
+}
+
+void Planet::SetPermanentScore(int64_t value) {
+    if (GameSaveData::MotherData* mother = Mother()) {
+        mother->score = value <= 0 ? 0 : value;
+    }
+}
+
+DateTime Planet::storage_updated_time() const {
+    const GameSaveData::MotherData* mother = Mother();
+    return CorrectedTime(mother != nullptr ? mother->s_update.Time() : DateTime{});
+}
+
+void Planet::set_storage_updated_time(DateTime value) {
+    if (GameSaveData::MotherData* mother = Mother()) {
+        mother->s_update.SetTime(CorrectedTime(value));
+    }
+}
+
+int Planet::max_building_id() const {
+    const GameSaveData::MotherData* mother = Mother();
+    return mother == nullptr || mother->max_bld < 0 ? max_building_id_initial : mother->max_bld;
+}
+
+void Planet::set_max_building_id(int value) {
+    if (GameSaveData::MotherData* mother = Mother()) {
+        mother->max_bld = value;
+    }
+}
+
+DateTime Planet::CorrectedTime(DateTime t) {
+    // A never-set stamp reads as the first representable day; both ends mean "no time yet".
+    if (t.file_time <= 0 || t >= kLargestDateTime) {
+        return TimeClient::GetCurrentTime();
+    }
+    return t;
+}
+
+std::vector<int>* Planet::BuildingCounts() const {
+    if (planetBase == nullptr) {
+        return nullptr;
+    }
+    std::vector<int>& counts = planetBase->buildings_number();
+    return counts.empty() ? nullptr : &counts;
+}
+
+int Planet::BuildingCount(int kind) const {
+    const std::vector<int>* counts = BuildingCounts();
+    return counts != nullptr && kind >= 0 && static_cast<size_t>(kind) < counts->size()
+               ? (*counts)[static_cast<size_t>(kind)]
+               : 0;
 }
 
 bool Planet::isUpgrading() const {

@@ -38,28 +38,6 @@ int BestBuildingId(const std::vector<int>& buildings) {
     return 0;
 }
 
-// The building achievements are cumulative: kind 7 also grants those of kinds 5 and 6.
-void CheckBuildingAchievement(int id) {
-    static constexpr const char* kNames[] = {"BuildCommandCenter", "BuildWorldMarket", "BuildSkyTown",
-                                             "BuildMegapolis", "BuildGalaxyUnion"};
-    if (id < kFirstBuildingAchievementKind) {
-        platform::LogInfo("no new bld achievement for bldid=" + std::to_string(id));
-        return;
-    }
-    for (int kind = kFirstBuildingAchievementKind; kind <= id && kind - kFirstBuildingAchievementKind < 5;
-         ++kind) {
-        CloudVariables::UnlockAchievement(kNames[kind - kFirstBuildingAchievementKind]);
-    }
-}
-
-void CheckPlanetUnlockAchievement(int id) {
-    if (id < 0 || id >= Base::kMainPlanetsCount) {
-        platform::LogError("Wrong planet id unlock: " + std::to_string(id));
-        return;
-    }
-    CloudVariables::UnlockAchievement(PlanetAchievement(id, "Unlocked"));
-}
-
 // Tiers 1..k of the barracks, k being the unit kind of the main planet's current upgrade level.
 void CheckBarracksAchievements(const PlanetBase& main, const GameSaveData::AllData& data) {
     if (!data.mothers || static_cast<size_t>(main.id) >= data.mothers->size()) {
@@ -111,6 +89,28 @@ int CheckAllColoniesAchievement(const PlanetBase& main) {
 }
 
 }  // namespace
+
+// The building achievements are cumulative: kind 7 also grants those of kinds 5 and 6.
+void Base::CheckBuildingAchievement(int id) {
+    static constexpr const char* kNames[] = {"BuildCommandCenter", "BuildWorldMarket", "BuildSkyTown",
+                                             "BuildMegapolis", "BuildGalaxyUnion"};
+    if (id < kFirstBuildingAchievementKind) {
+        platform::LogInfo("no new bld achievement for bldid=" + std::to_string(id));
+        return;
+    }
+    for (int kind = kFirstBuildingAchievementKind; kind <= id && kind - kFirstBuildingAchievementKind < 5;
+         ++kind) {
+        CloudVariables::UnlockAchievement(kNames[kind - kFirstBuildingAchievementKind]);
+    }
+}
+
+void Base::CheckPlanetUnlockAchievement(int id) {
+    if (id < 0 || id >= Base::kMainPlanetsCount) {
+        platform::LogError("Wrong planet id unlock: " + std::to_string(id));
+        return;
+    }
+    CloudVariables::UnlockAchievement(PlanetAchievement(id, "Unlocked"));
+}
 
 void Base::CheckOneTimeAchievements() {
     const GameSaveData::AllData* data = Player::current_data.get();

@@ -1,0 +1,60 @@
+// Widget builders shared by every panel of the interface.
+#include "game/ui/ui_kit.h"
+
+#include "game/core/safeguards.h"
+
+namespace starhold::ui {
+
+platform::Node& Box(platform::Node& parent, const std::string& name, glm::vec2 anchor, glm::vec2 pivot,
+                    glm::vec2 position, glm::vec2 size) {
+    platform::Node& node = parent.AddChild(name);
+    auto& rect = node.AddComponent<platform::RectTransform>();
+    rect.anchor_min = anchor;
+    rect.anchor_max = anchor;
+    rect.pivot = pivot;
+    rect.anchored_position = position;
+    rect.size_delta = size;
+    return node;
+}
+
+platform::Node& Fill(platform::Node& parent, const std::string& name, float inset) {
+    platform::Node& node = parent.AddChild(name);
+    auto& rect = node.AddComponent<platform::RectTransform>();
+    rect.Stretch();
+    rect.size_delta = {-2.0F * inset, -2.0F * inset};
+    return node;
+}
+
+platform::Image& Picture(platform::Node& node, const std::string& sprite, platform::Color color) {
+    auto& image = node.AddComponent<platform::Image>();
+    image.sprite = sprite;
+    image.color = color;
+    return image;
+}
+
+platform::Text& Label(platform::Node& node, const std::string& text, int font_size,
+                      platform::TextAlignment alignment, platform::Color color) {
+    auto& label = node.AddComponent<platform::Text>();
+    label.text = text;
+    label.font_size = font_size;
+    label.alignment = alignment;
+    label.color = color;
+    label.outline_width = 2.0F;
+    label.outline_color = kOutline;
+    return label;
+}
+
+platform::Button& MakeButton(platform::Node& node, platform::Color color, const std::string& sprite) {
+    Picture(node, sprite, color);
+    return node.AddComponent<platform::Button>();
+}
+
+platform::Node& NewMark(platform::Node& parent) {
+    platform::Node& mark = Box(parent, "NewMark", {1.0F, 0.0F}, {0.5F, 0.5F}, {-8.0F, 8.0F}, {44.0F, 44.0F});
+    Picture(mark, "ui/circle", kRed);
+    Label(Fill(mark, "Text"), "!", 30);
+    mark.SetActive(false);
+    return mark;
+}
+
+}  // namespace starhold::ui

@@ -1,0 +1,43 @@
+// Small builders for the interface's widgets and the palette they share, so every panel looks the same.
+#pragma once
+
+#include <string>
+
+#include <glm/vec2.hpp>
+
+#include "platform/widgets.h"
+
+namespace starhold::ui {
+
+// The palette: deep-blue translucent panels, light text, gold for prices and the premium currency.
+inline const platform::Color kPanel{0.07F, 0.10F, 0.24F, 0.80F};
+inline const platform::Color kPanelDark{0.03F, 0.05F, 0.14F, 0.92F};
+inline const platform::Color kButton{0.20F, 0.42F, 0.85F, 1.0F};
+inline const platform::Color kButtonGreen{0.18F, 0.62F, 0.36F, 1.0F};
+inline const platform::Color kButtonRed{0.75F, 0.22F, 0.25F, 1.0F};
+inline const platform::Color kText{0.92F, 0.95F, 1.0F, 1.0F};
+inline const platform::Color kTextDim{0.65F, 0.72F, 0.85F, 1.0F};
+inline const platform::Color kGold{1.0F, 0.84F, 0.30F, 1.0F};
+inline const platform::Color kGreen{0.60F, 0.95F, 0.60F, 1.0F};
+inline const platform::Color kRed{1.0F, 0.35F, 0.35F, 1.0F};
+inline const platform::Color kOutline{0.02F, 0.03F, 0.10F, 0.85F};
+
+// A node placed at one anchor point of its parent (canvas units, y down): `pivot` of the node sits at the
+// anchor + `position`, with size `size`.
+platform::Node& Box(platform::Node& parent, const std::string& name, glm::vec2 anchor, glm::vec2 pivot,
+                    glm::vec2 position, glm::vec2 size);
+// A node covering its whole parent, less `inset` on every side.
+platform::Node& Fill(platform::Node& parent, const std::string& name, float inset = 0.0F);
+// A picture on the node (empty sprite: a plain rectangle of `color`).
+platform::Image& Picture(platform::Node& node, const std::string& sprite, platform::Color color = kText);
+// A text on the node, outlined so it reads over the planet.
+platform::Text& Label(platform::Node& node, const std::string& text, int font_size,
+                      platform::TextAlignment alignment = platform::TextAlignment::MiddleCenter,
+                      platform::Color color = kText);
+// A button with a rounded background; its picture catches the pointer.
+platform::Button& MakeButton(platform::Node& node, platform::Color color = kButton,
+                             const std::string& sprite = "ui/button");
+// The small "new" mark in a button's top-right corner, hidden.
+platform::Node& NewMark(platform::Node& parent);
+
+}  // namespace starhold::ui
