@@ -234,6 +234,15 @@ class Base : public platform::ComponentOf<Base> {
     void PrepareBubbleSpawners();
     void PrepareEffects();
 
+    // Flying numbers and icons (pools under "Effects"); positions are screen pixels.
+    void PopScoreText(int64_t s);
+    void PopScoreText(int64_t s, glm::vec2 pos, float scale, bool flyIcon);
+    void PopText(const std::string& txt, glm::vec2 pos, float scale, platform::Color col);
+    void LaunchFlyingFx(glm::vec2 from, glm::vec2 to) { LaunchFlyingFx(from, to, 2000.0F, 0.0F); }
+    void LaunchFlyingFx(glm::vec2 from, glm::vec2 to, float spd, float rnd);
+    void LaunchFlyingFx(glm::vec2 from, glm::vec2 to, float spd, float rnd, const std::string& sprite);
+    glm::vec2 GetCurFlyingFxTarget() const;
+
     // ---- Interface shell: windows, sounds, pointer checks ----
     void PrepareUI();
     void ShowInfoWindow(const std::string& title, const std::string& text);
