@@ -206,6 +206,18 @@ class Slider : public ComponentOf<Slider>, public Selectable {
     float value_ = 0.0F;
 };
 
+// Pointer crossings and presses on the node (or, for graphics below it, on the nearest ancestor holding
+// this). While a finger is down (touch or mouse button), the node under it hears Enter when the finger comes
+// onto it (also at the press) and Exit when the finger leaves it or lifts; a swipe across several nodes
+// enters each of them in turn. Down and Up go to the node the finger pressed, wherever it lifts.
+class PointerEvents : public ComponentOf<PointerEvents> {
+  public:
+    Event<> OnPointerEnter;
+    Event<> OnPointerExit;
+    Event<> OnPointerDown;
+    Event<> OnPointerUp;
+};
+
 // A vertical list: the content node (null: the list's first child) holds the items, laid out top to bottom
 // with `item_spacing` between them; scrolling moves the content up. Items are hit only inside the list's own
 // rect (what shows through its viewport). A copied list keeps pointing at the template's content unless

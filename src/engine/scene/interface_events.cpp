@@ -1,5 +1,8 @@
-// Pointer presses on interface controls: clicks, slider drags and list scrolling.
+// Pointer presses on interface controls: clicks, slider drags and list scrolling; pointer crossings.
 #include "engine/scene/interface_events.h"
+
+#include <algorithm>
+#include <cmath>
 
 #include <glm/geometric.hpp>
 
@@ -28,7 +31,46 @@ platform::ScrollList* ListAround(Node* node) {
     return nullptr;
 }
 
+platform::PointerEvents* LivePointerEvents(Node* node, const std::weak_ptr<void>& alive) {
+    return node != nullptr && Alive(alive) ? node->GetComponent<platform::PointerEvents>() : nullptr;
+}
+
 }  // namespace
+
+Node* InterfaceEvents::PointerTargetAt(platform::SceneManager& scenes, glm::vec2 screen_point) {
+    for (Node* at = platform::RaycastTopmost(scenes, screen_point); at != nullptr; at = at->Parent()) {
+        if (const auto* events = at->GetComponent<platform::PointerEvents>();
+            events != nullptr && events->Enabled()) {
+            return at;
+        }
+    }
+    return nullptr;
+}
+
+void InterfaceEvents::HoverTo(Press& press, Node* target) {
+    const bool same = press.hovered == target && (target == nullptr || Alive(press.hovered_alive));
+    if (same) {
+        return;
+    }
+    platform::PointerEvents* old_events = LivePointerEvents(press.hovered, press.hovered_alive);
+    press.hovered = target;
+    press.hovered_alive = target != nullptr ? target->LifeToken() : std::weak_ptr<void>();
+    if (old_events != nullptr) {
+        old_events->OnPointerExit.Invoke();
+    }
+    if (platform::PointerEvents* events = LivePointerEvents(target, press.hovered_alive)) {
+        events->OnPointerEnter.Invoke();
+    }
+}
+
+void InterfaceEvents::FollowPath(Press& press, glm::vec2 to) {
+    const float length = glm::distance(press.last, to);
+    const int steps = std::clamp(static_cast<int>(std::ceil(length / kSwipeStepPx)), 1, kMaxSwipeSteps);
+    for (int step = 1; step <= steps; ++step) {
+        const float along = static_cast<float>(step) / static_cast<float>(steps);
+        HoverTo(press, PointerTargetAt(scenes_, press.last + (to - press.last) * along));
+    }
+}
 
 void InterfaceEvents::Process(const platform::Input& input) {
     for (int i = 0; i < input.TouchCount(); ++i) {
@@ -41,6 +83,7 @@ void InterfaceEvents::Process(const platform::Input& input) {
                 PointerMove(touch.finger_id, touch.position);
                 break;
             case platform::TouchPhase::Stationary:
+                PointerStay(touch.finger_id);
                 break;
             case platform::TouchPhase::Ended:
                 PointerMove(touch.finger_id, touch.position);
@@ -74,6 +117,16 @@ void InterfaceEvents::PointerDown(int finger_id, glm::vec2 screen_point) {
             slider->SetValueFromScreenPoint(screen_point);
         }
     }
+    // A finger id pressed again without a lift first lifts the old press.
+    PointerCancel(finger_id);
+    press.pressed = PointerTargetAt(scenes_, screen_point);
+    if (press.pressed != nullptr) {
+        press.pressed_alive = press.pressed->LifeToken();
+    }
+    HoverTo(press, press.pressed);
+    if (platform::PointerEvents* events = LivePointerEvents(press.pressed, press.pressed_alive)) {
+        events->OnPointerDown.Invoke();
+    }
     presses_[finger_id] = press;
 }
 
@@ -83,6 +136,7 @@ void InterfaceEvents::PointerMove(int finger_id, glm::vec2 screen_point) {
         return;
     }
     Press& press = found->second;
+    FollowPath(press, screen_point);
     platform::Slider* slider = nullptr;
     if (Alive(press.control_alive)) {
         slider = press.control->GetComponent<platform::Slider>();
@@ -111,8 +165,9 @@ Node* InterfaceEvents::PointerUp(int finger_id, glm::vec2 screen_point) {
     if (found == presses_.end()) {
         return nullptr;
     }
-    const Press press = found->second;
+    Press press = found->second;
     presses_.erase(found);
+    LiftPointer(press);
     if (press.dragging || !Alive(press.control_alive)) {
         return nullptr;
     }
@@ -139,7 +194,27 @@ Node* InterfaceEvents::PointerUp(int finger_id, glm::vec2 screen_point) {
 }
 
 void InterfaceEvents::PointerCancel(int finger_id) {
-    presses_.erase(finger_id);
+    const auto found = presses_.find(finger_id);
+    if (found == presses_.end()) {
+        return;
+    }
+    Press press = found->second;
+    presses_.erase(found);
+    LiftPointer(press);
+}
+
+void InterfaceEvents::PointerStay(int finger_id) {
+    const auto found = presses_.find(finger_id);
+    if (found != presses_.end()) {
+        HoverTo(found->second, PointerTargetAt(scenes_, found->second.last));
+    }
+}
+
+void InterfaceEvents::LiftPointer(Press& press) {
+    if (platform::PointerEvents* events = LivePointerEvents(press.pressed, press.pressed_alive)) {
+        events->OnPointerUp.Invoke();
+    }
+    HoverTo(press, nullptr);
 }
 
 Node* InterfaceEvents::ClickAt(glm::vec2 screen_point) {
