@@ -10,7 +10,8 @@
 
 #include "game/core/base.h"
 #include "game/core/startup.h"
-#include "game/economy/planet.h"
+#include "game/core/planet_view_scene.h"
+#include "game/ui/planet_view_layout.h"
 #include "game/map/galaxy_scene.h"
 #include "game/map/worldmap.h"
 #include "game/save/version.h"
@@ -75,19 +76,14 @@ void BuildMainScene(platform::Node& root) {
     platform::Node& canvas = AddCanvas(root, "Canvas", 0);
     platform::Node& safe_area = AddPanel(canvas, "SafeAreaPanel");
     safe_area.AddComponent<platform::SafeArea>();
-    AddPanel(canvas, "ShopPanel").SetActive(false);
+    BuildMainInterface(canvas, safe_area);
     platform::Node& overlay = AddPanel(canvas, "NetworkOverlay");
     overlay.AddComponent<NetworkOverlay>();
     overlay.SetActive(false);
     AddLoadingScreen(canvas, "LoadingScreen_2");
 
     platform::Node& build_view = root.AddChild("BuildView");
-    build_view.AddChild("BuildCamera").SetActive(false);
-    for (int i = 0; i < Base::kMainPlanetsCount; ++i) {
-        const std::string name = "Planet0" + std::to_string(i);
-        build_view.AddChild(name).AddComponent<Planet>().planetName = name;
-    }
-    root.AddChild("BackgroundCamera").SetActive(false);
+    BuildPlanetViews(root, build_view);
     // The registry is always awake; its view (camera and map objects) is shown only on the map.
     platform::Node& worldmap = root.AddChild("Worldmap");
     platform::Node& map_view = worldmap.AddChild("MapView");
