@@ -24,7 +24,7 @@ class Button;
 class Image;
 class Slider;
 class Text;
-}
+}  // namespace platform
 
 namespace starhold {
 
@@ -40,6 +40,10 @@ class Planet;
 class PlanetBase;
 class BubbleSpawner;
 class Bubble;
+class FlyingNumber;
+class FlyingImage;
+class SpaceLog;
+class ShopScroll;
 
 class Base : public platform::ComponentOf<Base> {
   public:
@@ -177,7 +181,7 @@ class Base : public platform::ComponentOf<Base> {
     // ---- Main planets: buildings, production, storage, level ----
     static inline std::vector<std::string> buildings_names;  // localised "building0".."building9"
     static inline std::vector<std::string> building_icons;   // sprite per building kind
-    float TAPbonusTotal = 0.0F;                               // tap bonus factor (scene value)
+    float TAPbonusTotal = 0.0F;                              // tap bonus factor (scene value)
     int first_build_id = 0;
     bool showing_first_build_award = false;
 
@@ -216,15 +220,18 @@ class Base : public platform::ComponentOf<Base> {
     void CheckPlanetUnlockAchievement(int planet_id);
     void PlanetCamDist();
     void SetRealPlanetUI(bool state);
+    // The map's bottom panel for a selected base (the buy button of a main planet not yet bought).
+    void ShowMapPanel(PlanetBase* base);
+    void HideMapPanel();
     void SetGeneralButtons(bool state);
     // The main planet view shown, or null (a colony or the map).
     static Planet* CurrentMainPlanet();
 
     // ---- Resource bubbles and taps ----
-    platform::Node* BubblesRoot = nullptr;  // "Bubbles": one resource area per main planet
-    BubbleSpawner* evilBubbles = nullptr;    // "BubblesColonyEvil"
+    platform::Node* BubblesRoot = nullptr;    // "Bubbles": one resource area per main planet
+    BubbleSpawner* evilBubbles = nullptr;     // "BubblesColonyEvil"
     BubbleSpawner* proteinBubbles = nullptr;  // "BubblesProtein"
-    std::vector<std::string> cloud_sprites;  // rebel cloud pictures 0..3
+    std::vector<std::string> cloud_sprites;   // rebel cloud pictures 0..3
     std::string BubbleSpriteByRebels(float rebels) const { return BubbleSpriteByRebels(rebels, false); }
     std::string BubbleSpriteByRebels(float rebels, bool cloudOnly) const;
     std::string BubbleSpriteByUnits(float unitsPercent) const;
@@ -234,7 +241,12 @@ class Base : public platform::ComponentOf<Base> {
     void PrepareBubbleSpawners();
     void PrepareEffects();
 
-    // Flying numbers and icons (pools under "Effects"); positions are screen pixels.
+    platform::Node* UnitsButton = nullptr;  // protein icons fly from it into the bubbles (null: none fly)
+    // Flying numbers and icons (pools under "Effects", used round-robin); positions are screen pixels.
+    std::vector<FlyingNumber*> flying_score_texts;
+    std::vector<FlyingImage*> flying_score_images;
+    static inline size_t cur_text_id = 0;
+    static inline size_t cur_image_id = 0;
     void PopScoreText(int64_t s);
     void PopScoreText(int64_t s, glm::vec2 pos, float scale, bool flyIcon);
     void PopText(const std::string& txt, glm::vec2 pos, float scale, platform::Color col);
@@ -245,6 +257,8 @@ class Base : public platform::ComponentOf<Base> {
 
     // ---- Interface shell: windows, sounds, pointer checks ----
     void PrepareUI();
+    // The controls that open the shop (the gold button, the shop button, the boost and storage add buttons).
+    void BindShopButtons();
     void ShowInfoWindow(const std::string& title, const std::string& text);
     void ShowInfoWindow(const std::string& title, const std::string& text, std::function<void()> func);
     void ShowInfoWindow(const std::string& title, const std::string& text, std::function<void()> func,
@@ -323,10 +337,115 @@ class Base : public platform::ComponentOf<Base> {
     platform::Button* EventWindowButton = nullptr;
 
     // ---- Gold, boosts, storage extender and shop ----
+    // The pictures of the boost kinds x2, x3 and x5: the boost icon in the kind's colour.
+    struct BoostPicture {
+        const char* sprite;
+        platform::Color color;
+    };
+    static const BoostPicture BoostImage2;
+    static const BoostPicture BoostImage3;
+    static const BoostPicture BoostImage5;
+    static constexpr int kShopItems = 9;  // cells of the shop's items list, hidden ones included
+    static constexpr int kGoldPacks = 4;  // cells of the real-money tab
+
+    // Gold: false when short or negative; the label and the many-coins sound follow.
+    bool SpendGold(int val);
+    // Before the game has started the gold waits in AddGoldPending; zero or less is refused.
+    bool AddGold(int val);
+    bool SaveGold(int val);
+    void UpdateGoldLabel();
+    // Offers the real-money tab of the shop.
+    void RequestBuyGold(int need);
+    platform::Task AddGoldPending(int val);
+    void AddGold150() { AddGold(150); }
+    void AddGold1000() { AddGold(1000); }
+    void AddGold5000() { AddGold(5000); }
+    void AddGold20000() { AddGold(20000); }
+    void AddGold100000() { AddGold(100000); }
+    void AddGoldError();
+    void AddBoostTime(int hours) { AddBoostTime(hours, 0, 2); }
+    void SetBoostMarker(int id);
+    void AddPermanentExtender();
+    bool GetExtenderEndTime();
+    void SetPremiumRocket();
+    // The storage panel's extender marker, add button, title colour and slider width follow `extender`.
+    void ShowExtenderOnStoragePanel();
+    void FastCheckExtender() {}
+    void FastCheckBoost() {}
+
+    // The shop panel over the planet view: real > 0 opens the real-money tab, else the items tab scrolled to
+    // item `prem`.
+    void OpenShop() { OpenShop(1, 0); }
+    void OpenShop(int real, int prem);
+    void CloseShop();
+    void ShopItems_Prepare() { ShopItems_Prepare(0); }
+    void ShopItems_Prepare(int scroll_to_id);
+    void ShowBoostWindow() { OpenShop(0, 4); }
+    void ShowHarvesterWindow() { OpenShop(0, 1); }
+    // The chest of random elements bought in the shop; its window comes with the expeditions.
+    void ChestWindowOpen(int random_elements);
+    // Finds the shop panel's widgets and binds its buttons (after the interface is built).
     void PrepareShop();
 
+    struct ShopItemUI {
+        platform::Node* root = nullptr;
+        platform::Image* icon = nullptr;
+        platform::Text* icon_text = nullptr;  // "IconText": the extender's owned / not owned line
+        platform::Text* title = nullptr;
+        platform::Text* description = nullptr;
+        platform::Text* price = nullptr;
+        platform::Button* buy = nullptr;
+    };
+    struct GoldPackUI {
+        platform::Node* root = nullptr;
+        platform::Text* title = nullptr;
+        platform::Text* amount = nullptr;
+        platform::Text* price = nullptr;
+        platform::Button* buy = nullptr;
+    };
+    platform::Button* ShopBackButton = nullptr;
+    platform::Button* ShopItemsTab = nullptr;
+    platform::Button* ShopGoldTab = nullptr;
+    platform::Node* ShopItemsPage = nullptr;
+    platform::Node* ShopGoldPage = nullptr;
+    ShopScroll* ShopItemsList = nullptr;  // the horizontal list of item cells
+    std::array<ShopItemUI, kShopItems> shopItems{};
+    std::array<GoldPackUI, kGoldPacks> goldPacks{};
+    float storage_slider_width = -1.0F;  // canvas units of the storage slider without extender; -1: not read
+
     // ---- Visiting trader ships ----
+    // The log of event notices, set when the log is initialised.
+    static inline SpaceLog* spaceLog = nullptr;
+    int player_avatar_id = 0;  // the player's civilization picture, which rival ships never wear
+    // Where ships fly in from and the point near the planet they head for (nodes of the trader panel; their
+    // screen centres are used).
+    std::vector<platform::Node*> EnemyStartPoints;
+    platform::Node* EnemyTargetPoint = nullptr;
+    platform::Button* EnemyButton = nullptr;  // the ship itself; tapping it knocks off hit points
+    platform::Image* EnemyShipImage = nullptr;
+    platform::Node* EnemyShipImageRoot = nullptr;
+    platform::Node* EnemyInfo_Upper = nullptr;  // shown for ships from the upper half of the screen
+    platform::Node* EnemyInfo_Lower = nullptr;
+    platform::Text* EnemyName = nullptr;  // of the info panel in use
+    platform::Image* EnemyImage = nullptr;
+    std::vector<platform::Image*> EnemyGoods;   // goods icons; as many show as the ship has hit points
+    platform::Text* EnemyStrikeText = nullptr;  // whole seconds until the current leg ends
+    std::vector<std::string> trader_ship_sprites{"icon/trader", "icon/ship", "icon/cruiser"};
+    std::vector<std::string> civilizations_sprites = DefaultCivilizationSprites();
+
+    // Finds the trader panel's widgets and binds the ship button.
     void PrepareTraderShip();
+    // Screen points (pixels): a random start point, and the target.
+    glm::vec2 RandomEnemyStartPoint() const;
+    glm::vec2 EnemyTargetScreenPoint() const;
+    void ShowEnemy(int id);
+    void ShowCurEnemy();
+    void HideCurEnemy();
+    void CurEnemyBarUpdate(float timeTillStrike);
+    void EnemyButtonClick();
+    void EnemyAnimUpdate(Planet& planet, float timeLeft);
+    std::string GetEnemyCivilizationSprite(int id) const;
+    static std::vector<std::string> DefaultCivilizationSprites();
 
     platform::Node* Canvas() const { return canvas_; }
     platform::Node* SafeAreaPanel() const { return safe_area_panel_; }

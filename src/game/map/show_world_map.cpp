@@ -1,8 +1,10 @@
 // Opening the galaxy map from a planet view.
+#include "platform/audio.h"
 #include "platform/scene.h"
 #include "platform/services.h"
 
 #include "game/core/base.h"
+#include "game/economy/planet.h"
 #include "game/map/worldmap.h"
 #include "game/ui/music_control.h"
 
@@ -10,10 +12,24 @@
 
 namespace starhold {
 
-// Selection, scrolling to the current planet and the map interface come with the map controls.
+// Selection with its ring and scrolling to the current planet come with the map controls; meanwhile the
+// map panel describes the current planet.
 void Base::ShowWorldMap() {
     if (MusicControl::Instance != nullptr) {
         MusicControl::Instance->SetMusic(0);
+    }
+    if (platform::Audio* audio = platform::Current().audio) {
+        audio->PlayAmbience("");
+    }
+    SetRealPlanetUI(false);
+    for (Planet* planet : mainPlanets) {
+        if (planet != nullptr) {
+            planet->SetAsCurrentPlanetView(false);
+            planet->GetNode().SetActive(false);
+        }
+    }
+    if (PlanetNewMark != nullptr) {
+        PlanetNewMark->SetActive(false);
     }
     if (build_view_ != nullptr) {
         build_view_->SetActive(false);
@@ -25,6 +41,7 @@ void Base::ShowWorldMap() {
         Worldmap::Instance->Enable(true);
         Worldmap::Instance->UpdateAllRanks();
     }
+    ShowMapPanel(CurrentPlanet());
 }
 
 }  // namespace starhold

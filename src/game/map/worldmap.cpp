@@ -68,6 +68,10 @@ void Worldmap::ResetStatics() {
     recentClickTime = 0.0F;
     user_zoom = 0.0F;
     total_asteroids = cur_danger_asteroids = 0;
+    WorldmapUI = MapPanel_Bottom = MapPanel_SelectedRoot = nullptr;
+    MapPanel_Title = MapPanel_PlanetName = nullptr;
+    MapPanel_ManageButton = MapPanel_ToPlanetsButton = nullptr;
+    MapPanel_PlanetImage = nullptr;
     materials = {};
 }
 
@@ -86,6 +90,7 @@ void Worldmap::Awake() {
 }
 
 void Worldmap::Start() {
+    PrepareUI();
     if (!galaxy_error.empty() || map_view_ == nullptr) {
         platform::LogError("Galaxy: " + (galaxy_error.empty() ? std::string("no map view") : galaxy_error));
         if (galaxy_error.empty()) {
@@ -228,6 +233,9 @@ void Worldmap::Enable(bool state) {
     }
     if (map_view_ != nullptr) {
         map_view_->SetActive(state);
+    }
+    if (WorldmapUI != nullptr) {
+        WorldmapUI->SetActive(state);
     }
     if (cam != nullptr) {
         cam->SetActive(state);

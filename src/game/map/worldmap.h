@@ -9,6 +9,7 @@
 
 #include "platform/render.h"
 #include "platform/scene.h"
+#include "platform/widgets.h"
 
 namespace starhold {
 
@@ -60,6 +61,18 @@ class Worldmap : public platform::ComponentOf<Worldmap> {
     static int total_asteroids;
     static int cur_danger_asteroids;
     static MapLineMaterials materials;
+    // The map interface (found by PrepareUI under the safe-area panel's "WorldmapUI").
+    static inline platform::Node* WorldmapUI = nullptr;
+    static inline platform::Node* MapPanel_Bottom = nullptr;
+    static inline platform::Node* MapPanel_SelectedRoot = nullptr;
+    static inline platform::Text* MapPanel_Title = nullptr;
+    static inline platform::Button* MapPanel_ManageButton = nullptr;
+    static inline platform::Image* MapPanel_PlanetImage = nullptr;
+    static inline platform::Text* MapPanel_PlanetName = nullptr;
+    static inline platform::Button* MapPanel_ToPlanetsButton = nullptr;
+    static void PrepareUI();
+    static void ToPlanetsButtonClick();
+    static void ManageButtonCilck();
 
     static void ResetStatics();
     static int TotalShipsNum() { return player_ships_max + player_cruisers_max + max_wars; }

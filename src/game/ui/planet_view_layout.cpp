@@ -263,6 +263,7 @@ void BuildMainInterface(platform::Node& canvas, platform::Node& safe_area) {
     BuildBuildingButtons(planet_ui);
     BuildBottomBar(planet_ui);
     BuildTraderShipPanel(safe_area);
+    BuildWorldmapUI(safe_area);
     BuildStatsPanel(safe_area);
     BuildSpaceLog(safe_area);
     BuildEventWindow(safe_area);

@@ -19,6 +19,8 @@ void BuildEffectsLayer(platform::Node& canvas);
 void BuildShopPanel(platform::Node& shop_panel);
 // The trader ship's button and its two info panels.
 void BuildTraderShipPanel(platform::Node& safe_area);
+// "WorldmapUI": the galaxy map's interface (its bottom panel with the manage and buy buttons).
+void BuildWorldmapUI(platform::Node& safe_area);
 // "SpaceLog" with its "Grid" and entry template, and the narrator caption.
 void BuildSpaceLog(platform::Node& safe_area);
 

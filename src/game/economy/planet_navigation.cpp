@@ -1,0 +1,363 @@
+// Moving between the main planets, showing a whole planet view, and buying the next planet.
+#include <string>
+
+#include "platform/audio.h"
+#include "platform/log.h"
+#include "platform/preferences.h"
+#include "platform/services.h"
+#include "platform/widgets.h"
+
+#include "game/core/base.h"
+#include "game/economy/enemy.h"
+#include "game/economy/planet.h"
+#include "game/map/planet_base.h"
+#include "game/map/worldmap.h"
+#include "game/save/player.h"
+#include "game/services/cloud_variables.h"
+#include "game/services/localization.h"
+#include "game/terraforming/terraforming.h"
+#include "game/ui/music_control.h"
+
+#include "game/core/safeguards.h"
+
+namespace starhold {
+
+namespace {
+
+void Show(platform::Node* node, bool state) {
+    if (node != nullptr) {
+        node->SetActive(state);
+    }
+}
+
+template <class T>
+void ShowComponent(T* component, bool state) {
+    if (component != nullptr) {
+        component->GetNode().SetActive(state);
+    }
+}
+
+Planet* MainPlanet(int planet_id) {
+    return planet_id >= 0 && planet_id < Base::kMainPlanetsCount
+               ? Base::mainPlanets[static_cast<size_t>(planet_id)]
+               : nullptr;
+}
+
+bool OwnsMainPlanet(int planet_id) {
+    const Planet* planet = MainPlanet(planet_id);
+    return planet != nullptr && planet->planetBase != nullptr && planet->planetBase->IsPlayerOwned();
+}
+
+}  // namespace
+
+Planet* Base::CurrentMainPlanet() {
+    PlanetBase* current = CurrentPlanet();
+    return current != nullptr && current->IsMainPlanet() ? current->realPlanet : nullptr;
+}
+
+void Base::SetCurrentPlanet(PlanetBase* new_planet) {
+    if (new_planet == nullptr) {
+        return;
+    }
+    SetCurrentPlanetBase(new_planet);
+    if (new_planet->IsPlayerOwned()) {
+        SaveCurPlanetID(new_planet->id);
+    }
+}
+
+void Base::SetCurrentPlanet(int new_id) {
+    SetCurrentPlanet(Worldmap::GetBaseByID(new_id));
+}
+
+void Base::SetCurrentPlanet() {
+    SetCurrentPlanet(CurrentPlanet());
+}
+
+int Base::GetCurPlanetID() const {
+    const PlanetBase* current = CurrentPlanet();
+    return current != nullptr ? current->id : 0;
+}
+
+void Base::SaveCurPlanetID(int new_id) {
+    if (platform::PreferenceStore* prefs = platform::Current().prefs) {
+        prefs->SetInt("curPlanetId", new_id);
+    }
+}
+
+void Base::SaveCurPlanetID() {
+    SaveCurPlanetID(GetCurPlanetID());
+}
+
+void Base::NextPlanetView() {
+    int next = GetCurPlanetID() + 1;
+    if (next >= kMainPlanetsCount || next < 0) {
+        next = 0;
+    }
+    if (CurrentMainPlanet() != nullptr) {
+        SetRealPlanetUI(false);
+    }
+    SetCurrentPlanet(next);
+    PlaySound("arrow_whoosh");
+    ShowFullPlanet();
+}
+
+void Base::PreviousPlanetView() {
+    int previous = GetCurPlanetID() - 1;
+    if (previous < 0 || previous >= kMainPlanetsCount) {
+        previous = kMainPlanetsCount - 1;
+    }
+    if (CurrentMainPlanet() != nullptr) {
+        SetRealPlanetUI(false);
+    }
+    SetCurrentPlanet(previous);
+    PlaySound("arrow_whoosh");
+    ShowFullPlanet();
+}
+
+void Base::ShowFullPlanet(PlanetBase* planet) {
+    SetCurrentPlanet(planet);
+    ShowFullPlanet();
+}
+
+void Base::ShowFullPlanet() {
+    PlanetBase* current = CurrentPlanet();
+    if (current == nullptr) {
+        return;
+    }
+    if (MusicControl::Instance != nullptr) {
+        MusicControl::Instance->SetMusic(1);
+    }
+    if (!current->IsPlayerOwned()) {
+        platform::LogError("cur not owned");
+    }
+    if (Worldmap::Instance != nullptr) {
+        Worldmap::Instance->Enable(false);
+        Worldmap::Instance->UpdateAllRanks();
+    }
+    Planet* main = current->IsMainPlanet() ? current->realPlanet : nullptr;
+    if (main != nullptr) {
+        SetRealPlanetUI(true);
+        buildCameraZoomTarget = buildCameraZoomPlanet;
+        for (Planet* planet : mainPlanets) {
+            if (planet == nullptr) {
+                continue;
+            }
+            planet->GetNode().SetActive(true);
+            if (planet != main) {
+                planet->SetAsCurrentPlanetView(false);
+            }
+        }
+        main->SetAsCurrentPlanetView(true);
+    } else {
+        // A colony's own view and interface come with the colonies; the main planets are hidden meanwhile.
+        SetRealPlanetUI(false);
+        buildCameraZoomTarget = buildCameraZoomColony;
+        for (Planet* planet : mainPlanets) {
+            if (planet != nullptr) {
+                planet->SetAsCurrentPlanetView(false);
+                planet->GetNode().SetActive(false);
+            }
+        }
+    }
+
+    Show(build_view_, true);
+    if (platform::Node* camera_node = platform::Current().scenes->FindByName("BuildCamera")) {
+        camera_node->SetActive(true);
+        if (auto* camera = camera_node->GetComponent<platform::Camera>()) {
+            camera->orthographic_size = 1.5F * buildCameraZoomTarget;
+        }
+    }
+    Show(platform::Current().scenes->FindByName("BackgroundCamera"), true);
+    PlaySound("arrow_whoosh");
+    platform::LogInfo("full planet add on");
+
+    if (main != nullptr) {
+        if (PlanetText != nullptr) {
+            PlanetText->text = Localize("planet") + " " + current->PlayerTitle();
+        }
+        if (ScoreImage != nullptr) {
+            ScoreImage->sprite = main->currency_sprite;
+        }
+        ShowComponent(PlanetLockText, false);
+        for (size_t k = 0; k < buildingButtons.size(); ++k) {
+            BuildingButtonUI& ui = buildingButtons[k];
+            if (ui.image != nullptr && k < building_icons.size()) {
+                ui.image->sprite = building_icons[k];
+            }
+            if (ui.currency != nullptr) {
+                ui.currency->sprite = main->currency_sprite;
+            }
+            if (ui.title != nullptr && k < buildings_names.size()) {
+                ui.title->text = buildings_names[k];
+            }
+            if (ui.production != nullptr && k < main->buildings_dps.size()) {
+                ui.production->text = "+" + FormatCurrency(main->buildings_dps[k]) + "/s";
+            }
+        }
+        CheckPlanetBuyButton();
+        CheckFirstTapHint();
+        if (ExpeditionButton != nullptr) {
+            ExpeditionButton->interactable = current->IsPlayerOwned();
+        }
+        UpdateBuildingsButtons();
+        PlanetCamDist();
+    }
+    if (MapButton != nullptr) {
+        MapButton->GetNode().SetActive(current->IsPlayerOwned() || current->id > 0);
+    }
+    SetPlanetSwitchButtons();
+    last_obj_add_time = -100.0F;
+    if (main != nullptr && main->enemy != nullptr && main->enemy->spawned) {
+        ShowCurEnemy();
+    } else {
+        HideCurEnemy();
+    }
+}
+
+void Base::CheckPlanetBuyButton() {
+    const int planet_id = GetCurPlanetID();
+    SetupPlanetBuyButton(PlanetBuyButton, planet_id);
+    const PlanetBase* current = CurrentPlanet();
+    if (PlanetLockText == nullptr || current == nullptr) {
+        return;
+    }
+    if (!current->IsPlayerOwned()) {
+        PlanetLockText->text = "";
+        if (planet_id >= 0 && static_cast<size_t>(planet_id) < Terraforming::default_planet_color.size()) {
+            PlanetLockText->color = Terraforming::default_planet_color[static_cast<size_t>(planet_id)];
+        }
+        PlanetLockText->GetNode().SetActive(true);
+    } else {
+        PlanetLockText->GetNode().SetActive(false);
+    }
+}
+
+void Base::SetupPlanetBuyButton(platform::Node* buy_button, int planet_id) {
+    if (buy_button == nullptr) {
+        return;
+    }
+    Planet* planet = MainPlanet(planet_id);
+    if (planet == nullptr || OwnsMainPlanet(planet_id)) {
+        buy_button->SetActive(false);
+        return;
+    }
+    Planet* payer = MainPlanet(planet_id > 0 ? planet_id - 1 : 0);
+    buy_button->SetActive(true);
+    if (auto* icon = buy_button->FindPath("Icon"); icon != nullptr && payer != nullptr) {
+        if (auto* image = icon->GetComponent<platform::Image>()) {
+            image->sprite = payer->currency_sprite;
+        }
+    }
+    if (auto* text_node = buy_button->FindPath("Text")) {
+        if (auto* text = text_node->GetComponent<platform::Text>()) {
+            text->text = FormatCurrency(planet->unlock_price);
+        }
+    }
+    if (auto* caption_node = buy_button->FindPath("Caption")) {
+        if (auto* caption = caption_node->GetComponent<platform::Text>()) {
+            caption->text = Localize("buy_planet");
+        }
+    }
+    // The first planet can always be bought: a balance below its price is topped up by the price.
+    if (planet_id == 0 && planet->PermanentScore() < planet->unlock_price) {
+        planet->AddPermanentScore(planet->unlock_price);
+    }
+}
+
+void Base::BuyCurPlanet() {
+    BuyPlanetId(GetCurPlanetID());
+}
+
+void Base::BuyPlanetId(int planet_id) {
+    Planet* planet = MainPlanet(planet_id);
+    Planet* payer = MainPlanet(planet_id > 0 ? planet_id - 1 : 0);
+    if (planet == nullptr || payer == nullptr) {
+        platform::LogError("BuyPlanetId: no main planet " + std::to_string(planet_id));
+        return;
+    }
+    if (payer->PermanentScore() < planet->unlock_price) {
+        const std::string text = Localize("not enough resources");
+        ShowInfoWindow(text, text, [] {});
+        return;
+    }
+    PlaySound("achieve");
+    payer->AddPermanentScore(-planet->unlock_price, false);
+    planet->Unlock();
+    if (Worldmap::Instance != nullptr) {
+        Worldmap::Instance->UpdateAllRanks();
+    }
+    ShowFullPlanet(planet->planetBase);
+    CheckPlanetUnlockAchievement(planet_id);
+    Player::TimeTillSaveMinus(100);
+}
+
+void Base::CheckNextPlanetCanBuy() {
+    if (PlanetNewMark == nullptr) {
+        return;
+    }
+    const Planet* current = CurrentMainPlanet();
+    if (current == nullptr || current->id >= kMainPlanetsCount - 1) {
+        return;
+    }
+    const Planet* next = MainPlanet(current->id + 1);
+    if (next == nullptr || OwnsMainPlanet(next->id)) {
+        PlanetNewMark->SetActive(false);
+        return;
+    }
+    PlanetNewMark->SetActive(current->PermanentScore() >= next->unlock_price);
+}
+
+void Base::SetPlanetSwitchButtons() {
+    const Planet* current = CurrentMainPlanet();
+    if (current == nullptr) {
+        ShowComponent(PlanetLeftButton, false);
+        ShowComponent(PlanetRightButton, false);
+        return;
+    }
+    ShowComponent(PlanetLeftButton, current->id > 0);
+    ShowComponent(PlanetRightButton, current->id < kMainPlanetsCount - 1);
+    CheckNextPlanetCanBuy();
+}
+
+void Base::PlanetCamDist() {
+    if (const Planet* current = CurrentMainPlanet()) {
+        planetCamDist = 23.0F + (current->planetSize + 0.01F - current->planetSizeInitial) * 20.0F;
+    }
+}
+
+void Base::SetGeneralButtons(bool state) {
+    ShowComponent(ShopButton, OwnsMainPlanet(0));
+    const bool g = state && OwnsMainPlanet(0);
+    const PlanetBase* current = CurrentPlanet();
+    const bool civilization_owned = current != nullptr && current->owner() >= 0;
+    const bool planet_buttons = g && !civilization_owned;
+    Show(BuildButtonsBar, planet_buttons);
+    Show(StorageBar, planet_buttons);
+    Show(ProductionLine, planet_buttons);
+    Show(BottomPanel, g);
+}
+
+void Base::SetRealPlanetUI(bool state) {
+    SetGeneralButtons(state);
+    Show(BubblesRoot, state);
+    Show(BoostIcon, state && boost > 1);
+    ShowComponent(ScoreImage, state);
+    ShowComponent(ScoreText, state);
+    ShowComponent(PlanetText, state);
+    Show(PlanetBuyButton, state);
+    ShowComponent(PlanetLockText, state);
+    if (state) {
+        if (Planet* main = CurrentMainPlanet()) {
+            main->REINIT();
+        }
+        ShowCurEnemy();
+    } else {
+        ShowComponent(PlanetLockDescText, false);
+        Show(FirstBuildingHint, false);
+        HideCurEnemy();
+    }
+    // The colony statistics of the main planet, the units button, the rebel lines and the terraforming
+    // button come with the colonies, the units panel and terraforming.
+}
+
+}  // namespace starhold
