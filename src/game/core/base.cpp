@@ -75,6 +75,7 @@ void Base::Start() {
     ExpeditionsBuildingNeedID = 4;
     Settings::LoadSettings();
     Settings::CheckSoundsState();
+    PrepareUI();
     PrepareCivilizations();
     PrepareTerraElements();
     PrepareDefences();

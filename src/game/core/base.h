@@ -220,6 +220,8 @@ class Base : public platform::ComponentOf<Base> {
     void CheckPlanetUnlockAchievement(int planet_id);
     void PlanetCamDist();
     void SetRealPlanetUI(bool state);
+    // Moves the build camera and the background toward the current view (at once with `snap`).
+    void PlaceBuildCamera(bool snap);
     // The map's bottom panel for a selected base (the buy button of a main planet not yet bought).
     void ShowMapPanel(PlanetBase* base);
     void HideMapPanel();
@@ -382,6 +384,10 @@ class Base : public platform::ComponentOf<Base> {
     void ShopItems_Prepare(int scroll_to_id);
     void ShowBoostWindow() { OpenShop(0, 4); }
     void ShowHarvesterWindow() { OpenShop(0, 1); }
+    // The buy button of item cell `item`: pays with SpendGold, else offers the real-money tab.
+    void BuyShopItem(int item);
+    // Fills the real-money tab's cells from the store's products.
+    void ShopGoldPacks_Prepare();
     // The chest of random elements bought in the shop; its window comes with the expeditions.
     void ChestWindowOpen(int random_elements);
     // Finds the shop panel's widgets and binds its buttons (after the interface is built).

@@ -71,6 +71,7 @@ platform::Task Base::StartGameThread() {
         civilization.LoadWar();
     }
     LoadMainPlanets();
+    PrepareBubbleSpawners();
     Worldmap::Instance->ReloadAllBases();
     ReadPremiumRocket();
     GetGold();
@@ -92,9 +93,10 @@ void Base::StartGame() {
     platform::PreferenceStore& prefs = *platform::Current().prefs;
     const int planet_id = prefs.GetInt("curPlanetId", 0);
     if (Worldmap::Instance != nullptr) {
-        SetCurrentPlanetBase(Worldmap::GetBaseByID(planet_id));
+        SetCurrentPlanet(Worldmap::GetBaseByID(planet_id) != nullptr ? planet_id : 0);
         ShowWorldMap();
     }
+    PlaceBuildCamera(true);
     GameSaveData::AllData* data = Player::current_data.get();
     if (data != nullptr && data->app_rated == 2) {
         AddBoostTime(0, 10, 2);
