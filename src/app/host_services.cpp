@@ -8,6 +8,7 @@
 #include "engine/json/rapidjson_codec.h"
 #include "engine/net/curl_http_client.h"
 #include "engine/prefs/sqlite_preference_store.h"
+#include "engine/purchases/local_store.h"
 #include "engine/system/asset_resources.h"
 #include "engine/system/table_localization.h"
 #include "engine/system/url_opener.h"
@@ -32,6 +33,8 @@ bool InstallHostServices(engine::Engine& engine, const AppOptions& options, std:
     engine.SetAudio(engine.Own(std::make_unique<engine::SilentAudio>()));
     engine.SetResources(
         engine.Own(std::make_unique<engine::AssetResources>(std::filesystem::path(options.assets_dir))));
+    // No app store on these hosts: gold packs are granted without payment, and the store's log says so.
+    engine.SetPurchases(engine.Own(std::make_unique<engine::LocalStore>()));
     if (options.headless) {
         engine.SetUrlOpener(engine.Own(std::make_unique<engine::RecordingUrlOpener>()));
     } else {

@@ -18,6 +18,7 @@ class Input;
 class Audio;
 class Resources;
 class JsonCodec;
+class Purchases;
 
 // Pointers stay owned by the host; a missing service is null and callers must cope.
 struct Services {
@@ -34,6 +35,7 @@ struct Services {
     Audio* audio = nullptr;
     JsonCodec* json = nullptr;
     Resources* resources = nullptr;
+    Purchases* purchases = nullptr;
 };
 
 // The services in force. Hosts install theirs at start; tests install fakes.

@@ -31,6 +31,7 @@ GameHarness::GameHarness(engine::MemoryPreferenceStore* shared_prefs)
     engine.SetJson(&json);
     engine.SetResources(&resources);
     engine.SetAudio(&audio);
+    engine.SetPurchases(&purchases);
 }
 
 GameHarness::~GameHarness() {

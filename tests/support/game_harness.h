@@ -9,6 +9,7 @@
 #include "engine/core/engine.h"
 #include "engine/json/rapidjson_codec.h"
 #include "engine/prefs/memory_preference_store.h"
+#include "engine/purchases/local_store.h"
 #include "engine/system/asset_resources.h"
 #include "support/fake_http.h"
 
@@ -47,6 +48,7 @@ class GameHarness {
     engine::RapidJsonCodec json;
     engine::AssetResources resources{STARHOLD_ASSETS_DIR};
     engine::SilentAudio audio;
+    engine::LocalStore purchases;
     engine::Engine engine;
 };
 

@@ -77,6 +77,11 @@ void Engine::SetJson(platform::JsonCodec* json) {
     InstallServices();
 }
 
+void Engine::SetPurchases(platform::Purchases* purchases) {
+    services_.purchases = purchases;
+    InstallServices();
+}
+
 void Engine::InstallServices() {
     platform::Install(services_);
 }

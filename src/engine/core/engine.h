@@ -64,6 +64,7 @@ class Engine {
     void SetAudio(platform::Audio* audio);
     void SetJson(platform::JsonCodec* json);
     void SetResources(platform::Resources* resources);
+    void SetPurchases(platform::Purchases* purchases);
     // Keeps `object` alive until the engine goes (after the scenes and tasks); returns it for a setter.
     template <class T>
     T* Own(std::unique_ptr<T> object) {

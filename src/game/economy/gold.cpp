@@ -1,14 +1,15 @@
-// Gold, the production boost and the storage extender as the start sequence and the loop read them.
+// Gold, the premium currency: the starting gift, spending and adding, the label, the fixed grants and the
+// premium rocket flag.
 #include <algorithm>
 #include <string>
 
-#include "platform/clock.h"
 #include "platform/log.h"
 #include "platform/services.h"
+#include "platform/widgets.h"
 
 #include "game/core/base.h"
 #include "game/save/player.h"
-#include "game/time/time_client.h"
+#include "game/services/localization.h"
 
 #include "game/core/safeguards.h"
 
@@ -37,106 +38,91 @@ void Base::CheckfreeGold() {
     data->got_g_free = kFreeGold;
 }
 
-// The gold label arrives with the interface shell; until then only the copy is refreshed.
 int Base::GetGold() {
     CheckfreeGold();
     if (const GameSaveData::AllData* data = Profile()) {
         gold = data->cur_g;
     }
+    UpdateGoldLabel();
     return gold;
+}
+
+// Spending asks for no save: the next save of any kind carries the new balance.
+bool Base::SpendGold(int val) {
+    if (val < 0 || gold < val) {
+        return false;
+    }
+    SaveGold(gold - val);
+    UpdateGoldLabel();
+    PlaySound("coins_many2");
+    return true;
+}
+
+bool Base::SaveGold(int val) {
+    gold = std::max(val, 0);
+    if (GameSaveData::AllData* data = Profile()) {
+        data->cur_g = gold;
+    }
+    return true;
+}
+
+bool Base::AddGold(int val) {
+    if (!game_started) {
+        // A purchase or a video finishing during the start: the gold waits for the profile and the label.
+        platform::Current().tasks->Start(AddGoldPending(val), &GetNode());
+        return true;
+    }
+    GameSaveData::AllData* data = Profile();
+    if (val <= 0 || data == nullptr) {
+        return false;
+    }
+    gold = GetGold() + val;
+    data->cur_g = gold;
+    data->got_g += val;
+    UpdateGoldLabel();
+    if (game_focused) {
+        PlaySound("coins_many1");
+    }
+    Player::TimeTillSaveMinus(100);
+    platform::LogInfo("Gold Added: " + std::to_string(val));
+    Player::SaveCurrentData();
+    return true;
+}
+
+platform::Task Base::AddGoldPending(int val) {
+    while (!game_started) {
+        co_await platform::NextFrame();
+    }
+    AddGold(val);
+}
+
+void Base::UpdateGoldLabel() {
+    if (GoldText != nullptr) {
+        GoldText->text = std::to_string(gold);
+    }
+}
+
+void Base::RequestBuyGold(int /*need*/) {
+    ShowInfoWindow(
+        Localize("no_gold"), Localize("buy_more_gold"), nullptr, [this] { OpenShop(1, 0); }, nullptr);
+}
+
+// A cancelled or failed store purchase: the window only tells so.
+void Base::AddGoldError() {
+    ShowInfoWindow("", "Canceled", [] {});
+}
+
+void Base::SetPremiumRocket() {
+    if (GameSaveData::AllData* data = Profile()) {
+        data->prem_rocket = 1;
+    }
+    ReadPremiumRocket();
 }
 
 bool Base::ReadPremiumRocket() {
     const GameSaveData::AllData* data = Profile();
     premiumRocket = data != nullptr && data->prem_rocket > 0;
     return premiumRocket;
-}
-
-// The "boost_added" info window arrives with the interface shell; the boost itself is complete.
-void Base::AddBoostTime(int hours, int minutes, int id) {
-    GameSaveData::AllData* data = Profile();
-    if (data == nullptr) {
-        return;
-    }
-    const bool running = GetBoostEndTime();
-    if (!running) {
-        data->boost.emplace();  // kind 1
-    }
-    const DateTime from = running ? boostEndTime : TimeClient::GetCurrentTime();
-    DateTime end{};  // neither hours nor minutes: the boost is over at the next check
-    if (hours > 0) {
-        end = from + TimeSpan::FromHours(hours);
-    } else if (minutes > 0) {
-        end = from + TimeSpan::FromMinutes(minutes);
-    }
-    GameSaveData::Boost& record = *data->boost;
-    record.id = std::max(record.id, id);
-    boostEndTime = end;
-    record.end.SetTime(end);
-    Player::TimeTillSaveMinus(100);
-}
-
-bool Base::GetBoostEndTime() {
-    const GameSaveData::AllData* data = Profile();
-    if (data == nullptr || !data->boost.has_value()) {
-        return false;
-    }
-    boostEndTime = data->boost->end.Time();
-    saved_boost_id = data->boost->id;
-    return true;
-}
-
-// The boost marker and timer arrive with the interface shell; the multiplier is complete.
-void Base::CheckBoost() {
-    if (GetBoostEndTime()) {
-        if (boostEndTime > TimeClient::GetCurrentTime()) {
-            boost = saved_boost_id;
-            return;
-        }
-        platform::LogInfo("Boost expired...");
-        RemoveBoost();
-        return;
-    }
-    boost = 1;
-    saved_boost_id = 1;
-}
-
-void Base::RemoveBoost() {
-    if (GameSaveData::AllData* data = Profile()) {
-        data->boost.reset();
-    }
-    boost = 1;
-    saved_boost_id = 1;
-    platform::LogInfo("Boost REMOVED");
-}
-
-// Checked at most once per second of game time. The storage panel follows with the economy's interface.
-void Base::CheckExtender() {
-    const double now = platform::Current().clock->Time();
-    if (now < check_extender_next_time) {
-        return;
-    }
-    check_extender_next_time = now + 1.0;
-    const GameSaveData::AllData* data = Profile();
-    if (data == nullptr || !data->extender.has_value()) {
-        extender = false;
-        return;
-    }
-    extenderEndTime = data->extender->end.Time();
-    if (data->extender->permanent > 0 || extenderEndTime > TimeClient::GetCurrentTime()) {
-        extender = true;
-        return;
-    }
-    platform::LogInfo("Extender expired...");
-    RemoveExtender();
-}
-
-void Base::RemoveExtender() {
-    extender = false;
-    if (GameSaveData::AllData* data = Profile()) {
-        data->extender.reset();
-    }
-    platform::LogInfo("Extender REMOVED");
 }
 
 }  // namespace starhold

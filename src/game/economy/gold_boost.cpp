@@ -1,0 +1,212 @@
+// The production boost and the storage extender: their records, the checks against the trusted clock, the
+// boost marker and the storage panel's extender look.
+#include <algorithm>
+#include <string>
+
+#include "platform/clock.h"
+#include "platform/log.h"
+#include "platform/services.h"
+#include "platform/widgets.h"
+
+#include "game/core/base.h"
+#include "game/save/player.h"
+#include "game/services/localization.h"
+#include "game/time/time_client.h"
+
+#include "game/core/safeguards.h"
+
+namespace starhold {
+
+const Base::BoostPicture Base::BoostImage2{"icon/boost", {0.55F, 0.85F, 1.0F, 1.0F}};
+const Base::BoostPicture Base::BoostImage3{"icon/boost", {0.65F, 1.0F, 0.55F, 1.0F}};
+const Base::BoostPicture Base::BoostImage5{"icon/boost", {1.0F, 0.55F, 0.35F, 1.0F}};
+
+namespace {
+
+// The storage title's colour with and without the extender.
+const platform::Color kExtendedTitle{1.0F, 1.0F, 0.0F, 0.7F};
+const platform::Color kNormalTitle{1.0F, 1.0F, 1.0F, 0.7F};
+// The slider is 70 wide with the extender against 55 without.
+constexpr float kExtendedSliderRatio = 70.0F / 55.0F;
+constexpr float kSliderGap = 8.0F;  // canvas units kept free before the extender marker
+
+GameSaveData::AllData* Profile() {
+    return Player::current_data.get();
+}
+
+platform::RectTransform* RectOf(platform::Node* node) {
+    return node != nullptr ? node->GetComponent<platform::RectTransform>() : nullptr;
+}
+
+}  // namespace
+
+void Base::AddBoostTime(int hours, int minutes, int id) {
+    GameSaveData::AllData* data = Profile();
+    if (data == nullptr) {
+        return;
+    }
+    const bool running = GetBoostEndTime();
+    if (!running) {
+        data->boost.emplace();  // kind 1
+    }
+    const DateTime from = running ? boostEndTime : TimeClient::GetCurrentTime();
+    DateTime end{};  // neither hours nor minutes: the boost is over at the next check
+    if (hours > 0) {
+        end = from + TimeSpan::FromHours(hours);
+    } else if (minutes > 0) {
+        end = from + TimeSpan::FromMinutes(minutes);
+    }
+    GameSaveData::Boost& record = *data->boost;
+    // A weaker kind lengthens a stronger boost; a stronger kind upgrades the whole remaining time.
+    record.id = std::max(record.id, id);
+    boostEndTime = end;
+    record.end.SetTime(end);
+    Player::TimeTillSaveMinus(100);
+    ShowInfoWindow(Localize("info"), Localize("boost_added"));
+}
+
+bool Base::GetBoostEndTime() {
+    const GameSaveData::AllData* data = Profile();
+    if (data == nullptr || !data->boost.has_value()) {
+        return false;
+    }
+    boostEndTime = data->boost->end.Time();
+    saved_boost_id = data->boost->id;
+    return true;
+}
+
+// The new multiplier reaches a planet's production when that production is next computed.
+void Base::CheckBoost() {
+    if (GetBoostEndTime()) {
+        const DateTime now = TimeClient::GetCurrentTime();
+        if (boostEndTime > now) {
+            boost = saved_boost_id;
+            if (BoostTimerText != nullptr) {
+                BoostTimerText->text = TimeSpanToString(boostEndTime - now);
+            }
+        } else {
+            platform::LogInfo("Boost expired...");
+            RemoveBoost();
+        }
+    } else {
+        boost = 1;
+        saved_boost_id = 1;
+    }
+    SetBoostMarker(boost);
+}
+
+void Base::RemoveBoost() {
+    if (GameSaveData::AllData* data = Profile()) {
+        data->boost.reset();
+    }
+    boost = 1;
+    saved_boost_id = 1;
+    platform::LogInfo("Boost REMOVED");
+}
+
+void Base::SetBoostMarker(int id) {
+    if (id <= 1) {
+        if (BoostTimerText != nullptr) {
+            BoostTimerText->text.clear();
+        }
+        if (BoostIcon != nullptr) {
+            BoostIcon->SetActive(false);
+        }
+        return;
+    }
+    if (BoostIcon != nullptr) {
+        BoostIcon->SetActive(true);
+    }
+    if (BoostIconImage == nullptr) {
+        return;
+    }
+    const BoostPicture* picture = id == 2   ? &BoostImage2
+                                  : id == 3 ? &BoostImage3
+                                  : id == 5 ? &BoostImage5
+                                            : nullptr;
+    if (picture != nullptr) {
+        BoostIconImage->sprite = picture->sprite;
+        BoostIconImage->color = picture->color;
+    } else {
+        BoostIconImage->sprite.clear();  // an unknown kind: the icon without a picture
+    }
+}
+
+void Base::AddPermanentExtender() {
+    GameSaveData::AllData* data = Profile();
+    if (data == nullptr) {
+        return;
+    }
+    data->extender.emplace();
+    data->extender->permanent = 1;
+    Player::TimeTillSaveMinus(100);
+    ShowInfoWindow(Localize("info"), Localize("_permanent_ext_added"));
+}
+
+bool Base::GetExtenderEndTime() {
+    const GameSaveData::AllData* data = Profile();
+    if (data == nullptr || !data->extender.has_value()) {
+        return false;
+    }
+    extenderEndTime = data->extender->end.Time();
+    return true;
+}
+
+// Checked at most once per second of game time.
+void Base::CheckExtender() {
+    const double now = platform::Current().clock->Time();
+    if (now < check_extender_next_time) {
+        return;
+    }
+    check_extender_next_time = now + 1.0;
+    if (!GetExtenderEndTime()) {
+        extender = false;
+    } else if (Profile()->extender->permanent > 0 || extenderEndTime > TimeClient::GetCurrentTime()) {
+        extender = true;
+    } else {
+        platform::LogInfo("Extender expired...");
+        RemoveExtender();
+    }
+    ShowExtenderOnStoragePanel();
+}
+
+void Base::RemoveExtender() {
+    extender = false;
+    if (GameSaveData::AllData* data = Profile()) {
+        data->extender.reset();
+    }
+    platform::LogInfo("Extender REMOVED");
+}
+
+// With the extender the marker replaces the add button, the title turns yellow and the slider grows by
+// 70:55, never into the marker.
+void Base::ShowExtenderOnStoragePanel() {
+    if (ExtenderMarker != nullptr) {
+        ExtenderMarker->SetActive(extender);
+    }
+    if (StorageAddButton != nullptr) {
+        StorageAddButton->SetActive(!extender);
+    }
+    if (StorageTitleText != nullptr) {
+        StorageTitleText->color = extender ? kExtendedTitle : kNormalTitle;
+    }
+    platform::RectTransform* slider = RectOf(StorageSlider != nullptr ? &StorageSlider->GetNode() : nullptr);
+    if (slider == nullptr) {
+        return;
+    }
+    if (storage_slider_width < 0.0F) {
+        storage_slider_width = slider->size_delta.x;  // the layout's width is the one without extender
+    }
+    float width = storage_slider_width;
+    if (extender) {
+        width = storage_slider_width * kExtendedSliderRatio;
+        const platform::RectTransform* marker = RectOf(ExtenderMarker);
+        if (marker != nullptr && slider->GetNode().Parent() == ExtenderMarker->Parent()) {
+            const float room = marker->CanvasRect().min.x - slider->CanvasRect().min.x - kSliderGap;
+            width = std::clamp(room, storage_slider_width, width);
+        }
+    }
+    slider->size_delta.x = width;
+}
+
+}  // namespace starhold
