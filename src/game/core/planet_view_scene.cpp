@@ -35,7 +35,7 @@ const PlanetLook kLooks[Base::kMainPlanetsCount] = {
 void AddPlanet(platform::Node& build_view, int k) {
     const std::string name = "Planet0" + std::to_string(k);
     platform::Node& node = build_view.AddChild(name);
-    node.GetTransform().local_position = {kPlanetSpacing * static_cast<float>(k), 0.0F, 0.0F};
+    node.GetTransform().local_position = {kPlanetSpacing * static_cast<float>(k), kPlanetHeight, 0.0F};
     node.AddComponent<Planet>().planetName = name;
 
     platform::Node& model = node.AddChild("model");

@@ -29,6 +29,9 @@ void Base::LoadMainPlanets() {
         mainPlanets[static_cast<size_t>(i)] = planet;
         planet->id = i;
         planet->planetBase = Worldmap::objects[static_cast<size_t>(i)];
+        if (static_cast<size_t>(i) < planets_names.size()) {
+            planet->planetName = planets_names[static_cast<size_t>(i)];
+        }
         planet->planetBase->title = planet->planetName;
         planet->currency_sprite = CurrencySprite(i);
         if (i > 0 && planet->units_minUpgrade < 1) {

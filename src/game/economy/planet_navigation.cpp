@@ -338,6 +338,7 @@ void Base::SetGeneralButtons(bool state) {
 }
 
 void Base::SetRealPlanetUI(bool state) {
+    Show(PlanetUIRoot, true);
     SetGeneralButtons(state);
     Show(BubblesRoot, state);
     Show(BoostIcon, state && boost > 1);

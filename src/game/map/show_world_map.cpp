@@ -22,6 +22,9 @@ void Base::ShowWorldMap() {
         audio->PlayAmbience("");
     }
     SetRealPlanetUI(false);
+    if (PlanetUIRoot != nullptr) {
+        PlanetUIRoot->SetActive(false);
+    }
     for (Planet* planet : mainPlanets) {
         if (planet != nullptr) {
             planet->SetAsCurrentPlanetView(false);

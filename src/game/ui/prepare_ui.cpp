@@ -71,6 +71,7 @@ void Base::PrepareUI() {
     }
 
     platform::Node* planet_ui = At(safe, "PlanetUI");
+    PlanetUIRoot = planet_ui;
     platform::Node* header = At(planet_ui, "PlanetHeader");
     PlanetText = Get<platform::Text>(header, "PlanetText");
     PlanetLeftButton = Get<platform::Button>(header, "PlanetLeftButton");
