@@ -284,6 +284,7 @@ class Base : public platform::ComponentOf<Base> {
         platform::Image* currency = nullptr;
     };
     std::array<BuildingButtonUI, 10> buildingButtons{};
+    platform::Node* PlanetUIRoot = nullptr;  // "PlanetUI": everything of the planet view's interface
     platform::Node* BuildButtonsBar = nullptr;
     platform::Node* BuildingNewMark = nullptr;    // the single "new" mark of the building buttons
     platform::Node* FirstBuildingHint = nullptr;  // "Tap to build!" over button 0
