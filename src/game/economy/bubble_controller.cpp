@@ -1,0 +1,114 @@
+// The controller's side of the bubbles: binding the areas to their planets, rebel pictures, the tap hint.
+#include <string>
+#include <vector>
+
+#include "platform/scene.h"
+#include "platform/services.h"
+#include "platform/widgets.h"
+
+#include "game/core/base.h"
+#include "game/economy/bubble_spawner.h"
+#include "game/economy/planet.h"
+#include "game/map/planet_base.h"
+#include "game/services/localization.h"
+
+#include "game/core/safeguards.h"
+
+namespace starhold {
+
+namespace {
+
+// Cloud pictures by weight; 0 is the light cloud of loyalty effects.
+const std::vector<std::string> kDefaultCloudSprites{"icon/cloud/1", "icon/cloud/1", "icon/cloud/2",
+                                                    "icon/cloud/3"};
+constexpr float kHeavyRebels = 60.0F;       // rebels from which the heaviest cloud shows
+constexpr float kMediumRebels = 20.0F;      // rebels above which the middle cloud shows
+constexpr float kManyUnitsPercent = 50.0F;  // units share from which the heaviest picture shows
+constexpr float kSomeUnitsPercent = 5.0F;   // units share above which the middle picture shows
+constexpr int64_t kTapHintMaxBalance = 9;   // a balance above this means the player found the taps
+
+BubbleSpawner* SpawnerIn(platform::Node* root, const std::string& name) {
+    platform::Node* area = root != nullptr ? root->Find(name) : nullptr;
+    BubbleSpawner* spawner = area != nullptr ? area->GetComponent<BubbleSpawner>() : nullptr;
+    if (spawner == nullptr) {
+        platform::LogError("Bubble area " + name + " not found");
+    }
+    return spawner;
+}
+
+}  // namespace
+
+void Base::PrepareBubbleSpawners() {
+    if (cloud_sprites.empty()) {
+        cloud_sprites = kDefaultCloudSprites;
+    }
+    BubblesRoot = safe_area_panel_ != nullptr ? safe_area_panel_->Find("Bubbles") : nullptr;
+    if (BubblesRoot == nullptr && platform::Current().scenes != nullptr) {
+        BubblesRoot = platform::Current().scenes->FindByName("Bubbles");
+    }
+    if (BubblesRoot == nullptr) {
+        platform::LogError("Bubble areas not found");
+        return;
+    }
+    for (int k = 0; k < kMainPlanetsCount; ++k) {
+        BubbleSpawner* spawner = SpawnerIn(BubblesRoot, "_bubbles_root0" + std::to_string(k));
+        Planet* planet = mainPlanets[static_cast<size_t>(k)];
+        if (spawner == nullptr || planet == nullptr) {
+            continue;
+        }
+        spawner->Init(planet->planetBase, BubbleType::Resource);
+        planet->bubbleSpawner = spawner;
+    }
+    evilBubbles = SpawnerIn(BubblesRoot, "BubblesColonyEvil");
+    if (evilBubbles != nullptr) {
+        evilBubbles->Init(BubbleType::Evil);
+        evilBubbles->SetActive(false);
+    }
+    proteinBubbles = SpawnerIn(BubblesRoot, "BubblesProtein");
+    if (proteinBubbles != nullptr) {
+        proteinBubbles->Init(BubbleType::Protein);
+        proteinBubbles->SetActive(false);
+    }
+}
+
+std::string Base::BubbleSpriteByRebels(float rebels, bool cloudOnly) const {
+    const std::vector<std::string>& clouds = cloud_sprites.size() >= 4 ? cloud_sprites : kDefaultCloudSprites;
+    if (rebels >= kHeavyRebels) {
+        return clouds[3];
+    }
+    if (rebels > kMediumRebels || cloudOnly) {
+        return clouds[2];
+    }
+    if (rebels > static_cast<float>(min_rebels_shown)) {
+        return clouds[1];
+    }
+    return {};
+}
+
+std::string Base::BubbleSpriteByUnits(float unitsPercent) const {
+    const std::vector<std::string>& clouds = cloud_sprites.size() >= 4 ? cloud_sprites : kDefaultCloudSprites;
+    if (unitsPercent >= kManyUnitsPercent) {
+        return clouds[3];
+    }
+    if (unitsPercent > kSomeUnitsPercent) {
+        return clouds[2];
+    }
+    return {};
+}
+
+void Base::CheckFirstTapHint() {
+    if (TapHint == nullptr) {
+        return;
+    }
+    const Planet* first = mainPlanets[0];
+    const PlanetBase* shown = CurrentPlanet();
+    const bool show = first != nullptr && first->planetBase != nullptr && shown == first->planetBase &&
+                      shown->IsPlayerOwned() && first->BuildingCount(0) == 0 &&
+                      first->PermanentScore() <= kTapHintMaxBalance;
+    if (show && TapHintText != nullptr) {
+        TapHintText->text = Localize("tapToGetRes");
+    }
+    TapHint->SetActive(show);
+}
+
+}  // namespace starhold
