@@ -10,6 +10,7 @@
 #include "app/app_options.h"
 #include "app/host_services.h"
 #include "app/peak_memory.h"
+#include "app/scenario_pointer_commands.h"
 #include "app/script_commands.h"
 #include "app/stop_signal.h"
 #include "app/windowed_host.h"
@@ -121,6 +122,7 @@ int main(int argc, char** argv) {
         };
     }
     app::AddHostCommands(runner, engine, window_access);
+    app::AddPointerCommands(runner, engine);
 
     engine::HeadlessOptions run;
     run.max_frames = options.frames;
