@@ -1,4 +1,4 @@
-// Layout of the space log (a column at the left, below the stats panel) and of the narrator caption.
+// Layout of the space log (a column at the left, below the planet's header) and of the narrator caption.
 #include "game/ui/god_message.h"
 #include "game/ui/planet_view_layout.h"
 #include "game/ui/space_log.h"
@@ -10,9 +10,9 @@ namespace starhold {
 
 namespace {
 
-constexpr float kLogLeft = 16.0F;               // canvas units from the safe area's left edge
-constexpr float kLogTop = 270.0F;               // below the stats panel, which takes about 260 units
-constexpr glm::vec2 kEntrySize{600.0F, 96.0F};  // room for two lines of text
+constexpr float kLogLeft = 16.0F;  // canvas units from the safe area's left edge
+constexpr float kLogTop = 600.0F;  // below the stats panel and the planet's header (arrows, balance, storage)
+constexpr glm::vec2 kEntrySize{560.0F, 96.0F};  // room for two lines of text
 constexpr float kPictureSize = 72.0F;
 constexpr int kEntryFontSize = 30;
 constexpr int kCaptionFontSize = 64;
