@@ -42,7 +42,9 @@ void LocalStore::Poll() {
             completed_.push_front(product);  // the listener went away meanwhile: keep the rest for later
             continue;
         }
-        listener_(product);
+        // A copy, so a listener may replace or clear itself while it runs.
+        const CompletedListener listener = listener_;
+        listener(product);
     }
 }
 

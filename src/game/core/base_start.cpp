@@ -73,6 +73,7 @@ platform::Task Base::StartGameThread() {
     LoadMainPlanets();
     PrepareBubbleSpawners();
     Worldmap::Instance->ReloadAllBases();
+    ReinitMainPlanets();
     ReadPremiumRocket();
     GetGold();
     CheckExtender();

@@ -58,9 +58,6 @@ std::string Base::CurrencySprite(int id) {
     return "icon/currency/" + std::to_string(id);
 }
 
-// Placeholder until the economy: the level follows the population there.
-void Base::UpdateLevel() {}
-
 // Placeholder until expeditions: the elements found are given there.
 void Base::GiveRandomTerraElements(int /*count*/) {}
 

@@ -1,4 +1,4 @@
-// Binding the five main planet views to their map objects at start.
+// Binding the five main planet views to their map objects at start, and their re-initialisation.
 #include <string>
 
 #include "platform/log.h"
@@ -14,7 +14,7 @@
 
 namespace starhold {
 
-// The planet view's economy table, first values, models and bubbles come with the economy.
+// Each view gets its map object, currency, economy table and storage times; the bubbles are bound after.
 void Base::LoadMainPlanets() {
     platform::LogInfo("LoadMainPlanets start...");
     for (int i = 0; i < kMainPlanetsCount; ++i) {
@@ -34,9 +34,12 @@ void Base::LoadMainPlanets() {
         }
         planet->planetBase->title = planet->planetName;
         planet->currency_sprite = CurrencySprite(i);
+        planet->currency_source = CurrencySprite(i);
+        planet->PreparePlanet(i);
         if (i > 0 && planet->units_minUpgrade < 1) {
             platform::LogError("Some main planets seems like dont have 'units_minUpgrade' set in inspector.");
         }
+        planet->InitMain(i);
         planet->colonies.clear();
         for (PlanetBase* base : Worldmap::objects) {
             if (!base->IsMainPlanet() && base->mainPlanet == planet->planetBase) {
@@ -45,6 +48,14 @@ void Base::LoadMainPlanets() {
         }
     }
     platform::LogInfo("LoadMainPlanets end.");
+}
+
+void Base::ReinitMainPlanets() {
+    for (Planet* planet : mainPlanets) {
+        if (planet != nullptr) {
+            planet->REINIT();
+        }
+    }
 }
 
 }  // namespace starhold

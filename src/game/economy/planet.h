@@ -13,6 +13,10 @@
 #include "game/time/date_time.h"
 #include "platform/scene.h"
 
+namespace platform {
+class ParticleEmitter;
+}
+
 namespace starhold {
 
 namespace GameSaveData {
@@ -55,19 +59,26 @@ class Planet : public Terra {
     float click_dps = 0.0F;  // yield of a tap before the tap bonus
     float coloniesDPSBonus = 0.0F;
     float coloniesStorageBonus = 0.0F;
-    int64_t storageTimeNormal = 600;    // s of production the storage holds
-    int64_t storageTimePremium = 14400;  // s, with the storage extender
-    int64_t storageTimeToFull = 600;    // the storage time last in force
-    double lastTickTime = 0.0;          // real time of the last one-second tick, s
-    float spin_speed = 1.0F;            // the model's turning speed; taps add to it and it eases back to 1
+    int64_t storageTimeNormal = 600;          // s of production the storage holds
+    int64_t storageTimePremium = 14400;       // s, with the storage extender
+    mutable int64_t storageTimeToFull = 600;  // s, the storage time last in force (set by StorageMax)
+    double lastTickTime = 0.0;                // real time of the last one-second tick, s
+    float spin_speed = 1.0F;  // the model's turning speed; taps add to it and it eases back to 1
+    float spin_angle = 0.0F;  // degrees the model has turned about its axis
+    glm::quat model_rest_rotation{1.0F, 0.0F, 0.0F, 0.0F};  // the model's tilt before any spin
+    platform::ParticleEmitter* surface_fx = nullptr;        // sparkle over the surface, denser with buildings
     bool infoWindowAlreadyShown = false;
 
     std::vector<std::vector<platform::Node*>> buildings;  // models on the sphere, one list per kind
     BubbleSpawner* bubbleSpawner = nullptr;               // this planet's resource bubbles
     std::unique_ptr<Enemy> enemy;                         // the visiting trader ship, made at REINIT
 
-    // Fills the economy table of main planet `planet_id`; an id outside 0..4 logs an error and leaves it empty.
+    // Fills the economy table of main planet `planet_id`; an id outside 0..4 logs an error and leaves it
+    // empty.
     void PreparePlanet(int planet_id);
+    // Highest building kind main planet `planet_id` offers from the start (its table's value); -1 outside
+    // 0..4.
+    static int InitialMaxBuildingId(int planet_id);
     void InitMain(int new_id);
     void REINIT();
 

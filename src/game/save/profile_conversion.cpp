@@ -57,7 +57,8 @@ MotherData ConvertMother(platform::PreferenceStore& prefs, const PlanetBase& bas
     record.owner = prefs.GetInt(key("Unlock"), 0) == 1 || record.owner < 0 ? -1 : base.ownerDefault;
     mother.max_bld = prefs.GetInt(key("maxBldId"), -1);
     if (mother.max_bld < 0) {
-        mother.max_bld = kMaxBuildingIdInitial[static_cast<size_t>(id)];
+        // An old "maxBldId" below 0 becomes the planet's initial kind from its economy table.
+        mother.max_bld = Planet::InitialMaxBuildingId(id);
     }
     mother.storage = ReadOldInt64(prefs, key("StorageAmnt"));
     if (const auto stored = ReadOldDate(prefs, key("StorageTime"))) {

@@ -1,7 +1,6 @@
 // Reading the old storage format (one preference key per value) into a profile, once per installation.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -16,10 +15,6 @@ class PreferenceStore;
 namespace starhold {
 
 class Base;
-
-// Highest building kind each main planet offers from the start (the economy table's value, kept here
-// until the planets carry it): an old "maxBldId" below 0 becomes this.
-inline constexpr std::array<int, 5> kMaxBuildingIdInitial = {5, 6, 7, 8, 9};
 
 // An old date-time text, or none when the key is missing or its text does not parse.
 std::optional<DateTime> ReadOldDate(platform::PreferenceStore& prefs, std::string_view key);

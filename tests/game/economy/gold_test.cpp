@@ -1,9 +1,13 @@
-// The starting gold, the boost's stacking rule and expiry, and the storage extender's checks.
+// The starting gold, spending and adding gold, the boost's stacking rule, expiry and marker, and the storage
+// extender's checks and storage-panel look.
 #include <gtest/gtest.h>
 
 #include "game/core/base.h"
+#include "game/economy/planet.h"
+#include "game/save/game_save_data.h"
 #include "game/save/player.h"
 #include "game/time/time_client.h"
+#include "platform/widgets.h"
 #include "support/game_harness.h"
 
 namespace starhold {
@@ -12,6 +16,11 @@ namespace {
 using testing_support::FakeReply;
 using testing_support::GameHarness;
 using testing_support::kServerTime;
+
+// The profile as the preference store holds it.
+std::unique_ptr<GameSaveData::AllData> StoredProfile() {
+    return Player::StringToGameData(Player::GetDataString());
+}
 
 class Gold : public testing::Test {
   protected:
@@ -95,6 +104,162 @@ TEST_F(Gold, ExtenderChecksRunOncePerSecondAndExpire) {
     EXPECT_FALSE(base->extender);
     EXPECT_FALSE(data->extender.has_value());
     EXPECT_EQ(game.CountLog("Extender REMOVED"), removed + 1);
+}
+
+TEST_F(Gold, AFreshProfileShowsNinetyGold) {
+    EXPECT_EQ(base->gold, 90);
+    EXPECT_EQ(data->cur_g, 90);
+    ASSERT_NE(base->GoldText, nullptr);
+    EXPECT_EQ(base->GoldText->text, "90");
+}
+
+TEST_F(Gold, SpendingIsRefusedWhenShortOrNegativeAndChangesNothing) {
+    const int stored = StoredProfile()->cur_g;
+    base->SaveGold(100);
+    struct Case {
+        int spend;
+        bool done;
+        int left;
+    };
+    for (const Case c : {Case{-1, false, 100}, Case{101, false, 100}, Case{0, true, 100}, Case{40, true, 60},
+                         Case{60, true, 0}, Case{1, false, 0}}) {
+        EXPECT_EQ(base->SpendGold(c.spend), c.done) << c.spend;
+        EXPECT_EQ(base->gold, c.left) << c.spend;
+        EXPECT_EQ(data->cur_g, c.left) << c.spend;
+    }
+    EXPECT_EQ(base->GoldText->text, "0");
+    EXPECT_EQ(StoredProfile()->cur_g, stored) << "spending waits for the next save";
+}
+
+TEST_F(Gold, AddedGoldIsSavedAtOnceAndNothingIsRefused) {
+    const int got_before = data->got_g;
+    EXPECT_FALSE(base->AddGold(0));
+    EXPECT_FALSE(base->AddGold(-5));
+    EXPECT_EQ(base->gold, 90);
+    EXPECT_TRUE(base->AddGold(1000));
+    EXPECT_EQ(base->gold, 1090);
+    EXPECT_EQ(data->got_g, got_before + 1000);
+    EXPECT_EQ(base->GoldText->text, "1090");
+    EXPECT_EQ(game.CountLog("Gold Added: 1000"), 1);
+    EXPECT_EQ(StoredProfile()->cur_g, 1090);
+}
+
+TEST_F(Gold, BoostMarkerShowsTheKindAndTheTimeLeft) {
+    ASSERT_NE(base->BoostIcon, nullptr);
+    ASSERT_NE(base->BoostIconImage, nullptr);
+    struct Case {
+        int kind;
+        const Base::BoostPicture* picture;
+    };
+    for (const Case c :
+         {Case{2, &Base::BoostImage2}, Case{3, &Base::BoostImage3}, Case{5, &Base::BoostImage5}}) {
+        data->boost.reset();
+        base->AddBoostTime(1, 30, c.kind);  // hours win over minutes
+        base->CheckBoost();
+        EXPECT_TRUE(base->BoostIcon->ActiveSelf()) << c.kind;
+        EXPECT_EQ(base->BoostIconImage->sprite, c.picture->sprite) << c.kind;
+        EXPECT_EQ(base->BoostIconImage->color, c.picture->color) << c.kind;
+        EXPECT_EQ(base->BoostTimerText->text, "1h 0m") << c.kind;
+    }
+    base->SetBoostMarker(4);
+    EXPECT_TRUE(base->BoostIcon->ActiveSelf());
+    EXPECT_TRUE(base->BoostIconImage->sprite.empty()) << "an unknown kind shows the icon without picture";
+
+    base->RemoveBoost();
+    base->CheckBoost();
+    EXPECT_FALSE(base->BoostIcon->ActiveSelf());
+    EXPECT_TRUE(base->BoostTimerText->text.empty());
+}
+
+TEST_F(Gold, TheExtenderChangesTheStoragePanel) {
+    ASSERT_NE(base->ExtenderMarker, nullptr);
+    ASSERT_NE(base->StorageAddButton, nullptr);
+    ASSERT_NE(base->StorageTitleText, nullptr);
+    ASSERT_NE(base->StorageSlider, nullptr);
+    const auto& slider = *base->StorageSlider->GetNode().GetComponent<platform::RectTransform>();
+    const auto& marker = *base->ExtenderMarker->GetComponent<platform::RectTransform>();
+    const float normal_width = slider.size_delta.x;
+
+    base->AddPermanentExtender();
+    EXPECT_EQ(data->extender->permanent, 1);
+    game.RunFrames(70);
+    EXPECT_TRUE(base->extender);
+    EXPECT_TRUE(base->ExtenderMarker->ActiveSelf());
+    EXPECT_FALSE(base->StorageAddButton->ActiveSelf());
+    EXPECT_EQ(base->StorageTitleText->color, (platform::Color{1.0F, 1.0F, 0.0F, 0.7F}));
+    EXPECT_GT(slider.size_delta.x, normal_width);
+    EXPECT_LE(slider.size_delta.x, normal_width * 70.0F / 55.0F + 1e-3F);
+    EXPECT_LT(slider.CanvasRect().max.x, marker.CanvasRect().min.x) << "the slider stays clear of the marker";
+
+    base->RemoveExtender();
+    game.RunFrames(70);
+    EXPECT_FALSE(base->ExtenderMarker->ActiveSelf());
+    EXPECT_TRUE(base->StorageAddButton->ActiveSelf());
+    EXPECT_EQ(base->StorageTitleText->color, (platform::Color{1.0F, 1.0F, 1.0F, 0.7F}));
+    EXPECT_FLOAT_EQ(slider.size_delta.x, normal_width);
+}
+
+TEST_F(Gold, PremiumRocketIsReadFromTheProfile) {
+    EXPECT_FALSE(base->ReadPremiumRocket());
+    base->SetPremiumRocket();
+    EXPECT_EQ(data->prem_rocket, 1);
+    EXPECT_TRUE(base->premiumRocket);
+}
+
+// Two launches on one store: what the first run leaves is what the second one starts from.
+class GoldAcrossLaunches : public testing::Test {
+  protected:
+    template <class Change>
+    void FirstRun(Change change) {
+        GameHarness first(&prefs);
+        first.http.SetFallback(FakeReply::Text(kServerTime));
+        ASSERT_TRUE(first.BootUntilStarted());
+        change(*Player::GameData(), TimeClient::GetCurrentTime());
+        Player::SaveCurrentData();
+    }
+
+    engine::MemoryPreferenceStore prefs;
+};
+
+TEST_F(GoldAcrossLaunches, GoldAddedDuringTheStartArrivesOnceTheGameHasStarted) {
+    FirstRun([](GameSaveData::AllData& /*data*/, DateTime /*now*/) {});
+    GameHarness second(&prefs);
+    second.http.SetFallback(FakeReply::Text(kServerTime));
+    second.Boot();
+    ASSERT_TRUE(second.RunUntil([] { return Base::script != nullptr; }));
+    ASSERT_FALSE(second.Started());
+    EXPECT_TRUE(Base::script->AddGold(100));
+    EXPECT_EQ(second.CountLog("Gold Added: 100"), 0);
+    ASSERT_TRUE(second.RunUntil([&second] { return second.CountLog("Gold Added: 100") == 1; }));
+    EXPECT_EQ(Base::script->gold, 190);
+    EXPECT_EQ(Player::GameData()->cur_g, 190);
+    second.RunFrames(10);
+    EXPECT_EQ(Base::script->gold, 190) << "added once";
+}
+
+TEST_F(GoldAcrossLaunches, ABoostThatEndedWhileClosedIsGoneAtStartAndProductionFallsBack) {
+    FirstRun([](GameSaveData::AllData& data, DateTime now) {
+        data.boost.emplace();
+        data.boost->id = 3;
+        data.boost->end.SetTime(now - TimeSpan::FromMinutes(5));
+        GameSaveData::PlanetData& home = data.planets->at(0);
+        home.buildings.at(0) = 10;
+    });
+    GameHarness second(&prefs);
+    second.http.SetFallback(FakeReply::Text(kServerTime));
+    ASSERT_TRUE(second.BootUntilStarted());
+    EXPECT_FALSE(Player::GameData()->boost.has_value());
+    EXPECT_EQ(Base::script->boost, 1);
+    EXPECT_EQ(second.CountLog("Boost expired..."), 1);
+
+    Planet* home = Base::mainPlanets.at(0);
+    ASSERT_NE(home, nullptr);
+    home->UpdateDPS();
+    const float normal = home->dps;
+    ASSERT_GT(normal, 0.0F);
+    Base::script->boost = 3;
+    home->UpdateDPS();
+    EXPECT_FLOAT_EQ(home->dps, 3.0F * normal) << "the production at start was the unboosted one";
 }
 
 }  // namespace

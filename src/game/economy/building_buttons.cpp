@@ -1,0 +1,116 @@
+// The ten building buttons of the planet view (hidden, locked, unknown "?", or priced), their "new" mark,
+// the first-building hint, and the production line.
+#include <string>
+
+#include "platform/widgets.h"
+
+#include "game/core/base.h"
+#include "game/economy/planet.h"
+#include "game/economy/planet_math.h"
+#include "game/map/planet_base.h"
+#include "game/services/localization.h"
+#include "game/ui/ui_kit.h"
+
+#include "game/core/safeguards.h"
+
+namespace starhold {
+
+namespace {
+
+void ShowNode(platform::Node* node, bool state) {
+    if (node != nullptr) {
+        node->SetActive(state);
+    }
+}
+
+void ShowText(platform::Text* text, bool state) {
+    if (text != nullptr) {
+        text->GetNode().SetActive(state);
+    }
+}
+
+void SetPressable(platform::Button* button, bool state) {
+    if (button != nullptr) {
+        button->interactable = state;
+    }
+}
+
+}  // namespace
+
+void Base::UpdateBuildingsButtons() {
+    PlanetBase* shown = CurrentPlanet();
+    Planet* planet = shown != nullptr && shown->IsMainPlanet() ? shown->realPlanet : nullptr;
+    const bool players = planet != nullptr && shown->IsPlayerOwned() &&
+                         planet->buildings_price.size() == static_cast<size_t>(Planet::kBuildingKinds);
+    const int64_t balance = planet != nullptr ? planet->PermanentScore() : 0;
+    const int max_id = planet != nullptr ? planet->max_building_id() : -1;
+
+    for (int k = 0; k < Planet::kBuildingKinds; ++k) {
+        BuildingButtonUI& ui = buildingButtons[static_cast<size_t>(k)];
+        if (!players) {
+            ShowNode(ui.root, false);
+            ShowText(ui.price, false);
+            ShowText(ui.production, false);
+            SetPressable(ui.button, false);
+            ShowNode(BuildingNewMark, false);
+            continue;
+        }
+        const int previous_count = k > 0 ? planet->BuildingCount(k - 1) : 1;
+        if (k > max_id) {
+            // The next kind after the allowed ones teases as "?" once the one before it stands.
+            const bool teaser = k == max_id + 1 && k > 0 && previous_count > 0;
+            ShowNode(ui.root, teaser);
+            if (teaser && ui.price != nullptr) {
+                ui.price->text = "? ";
+                ui.price->color = ui::kRed;
+            }
+            ShowText(ui.price, teaser);
+            ShowText(ui.production, false);
+            SetPressable(ui.button, teaser);
+            continue;
+        }
+        ShowNode(ui.root, true);
+        if (k > 0 && previous_count == 0) {
+            // A kind opens only after one building of the kind before it.
+            ShowText(ui.price, false);
+            ShowText(ui.production, false);
+            SetPressable(ui.button, false);
+            continue;
+        }
+        const int64_t price = planet->buildings_price[static_cast<size_t>(k)];
+        if (ui.price != nullptr) {
+            ui.price->text = FormatCurrency(price);
+            ui.price->color = ui::kGold;
+        }
+        if (ui.production != nullptr && static_cast<size_t>(k) < planet->buildings_dps.size()) {
+            ui.production->text = "+" + FormatCurrency(planet->buildings_dps[static_cast<size_t>(k)]) + "/s";
+        }
+        ShowText(ui.price, true);
+        ShowText(ui.production, true);
+        if (BuildingNewMark != nullptr && ui.root != nullptr) {
+            if (planet->BuildingCount(k) == 0) {
+                BuildingNewMark->SetParent(ui.root);
+                BuildingNewMark->SetActive(true);
+            } else {
+                BuildingNewMark->SetActive(false);
+            }
+        }
+        SetPressable(ui.button, balance >= price);
+    }
+
+    const bool hint =
+        players && planet->id == 0 && planet->BuildingCount(0) == 0 && balance >= planet->buildings_price[0];
+    if (hint && FirstBuildingHintText != nullptr) {
+        FirstBuildingHintText->text = Localize("Tap to build!");
+    }
+    ShowNode(FirstBuildingHint, hint);
+}
+
+void Base::UpdateDPSBar(float dps) {
+    if (DPSText != nullptr) {
+        DPSText->text =
+            FormatCurrency(economy::TruncateToInt64(static_cast<double>(dps))) + Localize("per_sec");
+    }
+}
+
+}  // namespace starhold

@@ -1,0 +1,111 @@
+// A main planet's production, prices, storage and balance, and the bars that show them.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "platform/render.h"
+#include "platform/widgets.h"
+
+#include "game/core/base.h"
+#include "game/economy/planet.h"
+#include "game/economy/planet_math.h"
+#include "game/services/localization.h"
+#include "game/time/time_client.h"
+
+#include "game/core/safeguards.h"
+
+namespace starhold {
+
+namespace {
+
+const std::vector<int> kNoCounts;
+
+}  // namespace
+
+int64_t Planet::GetBuildingsDPS() const {
+    const std::vector<int>* counts = BuildingCounts();
+    return economy::BuildingsProduction(buildings_dps, counts != nullptr ? *counts : kNoCounts);
+}
+
+void Planet::UpdateDPS() {
+    const int boost = Base::script != nullptr ? Base::script->boost : 1;
+    dps = economy::Production(GetBuildingsDPS(), boost, coloniesDPSBonus);
+    click_dps = 1.0F + click_dps_mult * dps;
+    if (Base::script != nullptr) {
+        Base::script->UpdateDPSBar(dps);
+    }
+}
+
+void Planet::UpdatePrices() {
+    for (size_t k = 0; k < buildings_price.size() && k < buildings_base_price.size(); ++k) {
+        buildings_price[k] = economy::BuildingPrice(buildings_base_price[k], buildings_price_mult,
+                                                    BuildingCount(static_cast<int>(k)));
+    }
+}
+
+int64_t Planet::StorageMax(bool return_extended) const {
+    const bool extended = return_extended || (Base::script != nullptr && Base::script->extender);
+    storageTimeToFull = extended ? storageTimePremium : storageTimeNormal;
+    return economy::StorageCapacity(storageTimeToFull, dps, coloniesStorageBonus);
+}
+
+void Planet::CalculateStorage() {
+    const double elapsed_s = (TimeClient::GetCurrentTime() - storage_updated_time()).TotalSeconds();
+    SetStorageResources(economy::AccrueStorage(StorageResources(), elapsed_s, dps, StorageMax()));
+    if (IsCurrentPlanetView()) {
+        UpdateStorageBar();
+        UpdateSurfaceFx();
+    }
+}
+
+void Planet::AddScoreToStorage(int64_t s) {
+    if (s == 0) {
+        return;
+    }
+    const int64_t added = std::max<int64_t>(economy::SaturatingAdd(StorageResources(), s), 0);
+    SetStorageResources(std::min(added, StorageMax()));
+}
+
+void Planet::AddPermanentScore(int64_t s, bool spawnFx) {
+    if (s == 0) {
+        return;
+    }
+    SetPermanentScore(economy::SaturatingAdd(PermanentScore(), s));
+    if (spawnFx && !IsCurrentPlanetView() && Base::script != nullptr) {
+        Base::script->PopScoreText(s);
+    }
+}
+
+void Planet::UpdateStorageBar() {
+    Base* base = Base::script;
+    if (base == nullptr) {
+        return;
+    }
+    const int64_t capacity = StorageMax();
+    const int64_t storage = StorageResources();
+    if (base->StorageSlider != nullptr) {
+        base->StorageSlider->min_value = 0.0F;
+        base->StorageSlider->max_value = static_cast<float>(capacity);
+        base->StorageSlider->SetValueWithoutNotify(static_cast<float>(storage));
+    }
+    if (base->StoragePercentText != nullptr) {
+        const double share =
+            capacity > 0 ? static_cast<double>(storage) / static_cast<double>(capacity) : 0.0;
+        base->StoragePercentText->text = std::to_string(economy::TruncateToInt64(share * 100.0)) + "%";
+    }
+    if (base->StorageTitleText != nullptr) {
+        base->StorageTitleText->text = Localize("STORAGE") + " (" + Base::FormatCurrency(capacity) + ")";
+    }
+    if (base->StorageFullLine != nullptr) {
+        base->StorageFullLine->SetActive(storage >= capacity);
+    }
+}
+
+void Planet::UpdateSurfaceFx() {
+    if (surface_fx != nullptr) {
+        surface_fx->emission_rate =
+            static_cast<float>(TotalBuildings()) / 100.0F * static_cast<float>(surface_fx->max_particles);
+    }
+}
+
+}  // namespace starhold

@@ -1,0 +1,212 @@
+// The shop: the items list's order, hidden cells and scrolling, buying with gold and its refusals, the
+// extender offer once owned, swipes that buy nothing, and gold packs bought through the local store.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/core/base.h"
+#include "game/economy/shop_catalog.h"
+#include "game/economy/shop_purchases.h"
+#include "game/save/game_save_data.h"
+#include "game/save/player.h"
+#include "game/services/localization.h"
+#include "game/time/time_client.h"
+#include "game/ui/shop_scroll.h"
+#include "platform/widgets.h"
+#include "support/game_harness.h"
+
+namespace starhold {
+namespace {
+
+using testing_support::FakeReply;
+using testing_support::GameHarness;
+using testing_support::kServerTime;
+
+constexpr float kStep = kShopCellWidth + kShopCellSpacing;
+
+class Shop : public testing::Test {
+  protected:
+    void SetUp() override {
+        game.http.SetFallback(FakeReply::Text(kServerTime));
+        ASSERT_TRUE(game.BootUntilStarted());
+        base = Base::script;
+        data = Player::GameData();
+        ASSERT_NE(base->ShopItemsList, nullptr) << "the shop panel is built and found";
+    }
+
+    platform::Node* Panel() const { return base->Canvas()->Find("ShopPanel"); }
+    const Base::ShopItemUI& Item(int i) const { return base->shopItems.at(static_cast<size_t>(i)); }
+    bool Buy(int i) const { return Item(i).buy->Click(); }
+    bool InfoWindowAsks(const std::string& title) const {
+        return base->InfoWindow->ActiveInHierarchy() && base->InfoWindowTitle->text == title &&
+               base->InfoWindowYes->GetNode().ActiveSelf();
+    }
+    // A drag of the mouse from `from` to `to` in screen pixels, a frame per step.
+    void Drag(glm::vec2 from, glm::vec2 to) {
+        game.engine.Input().MouseDown(from);
+        game.RunFrames(1);
+        for (int step = 1; step <= 5; ++step) {
+            game.engine.Input().MouseMove(from + (to - from) * (static_cast<float>(step) / 5.0F));
+            game.RunFrames(1);
+        }
+        game.engine.Input().MouseUp(to);
+        game.RunFrames(2);
+    }
+
+    GameHarness game;
+    Base* base = nullptr;
+    GameSaveData::AllData* data = nullptr;
+};
+
+TEST_F(Shop, ItemsAreListedInCatalogueOrderWithTheHiddenCellsTakingNoPlace) {
+    base->OpenShop(0, 0);
+    ASSERT_TRUE(Panel()->ActiveSelf());
+    EXPECT_TRUE(base->ShopItemsPage->ActiveSelf());
+    EXPECT_FALSE(base->ShopGoldPage->ActiveSelf());
+    EXPECT_FALSE(base->ShopItemsTab->interactable);
+    EXPECT_TRUE(base->ShopGoldTab->interactable);
+
+    struct Expected {
+        int child;
+        const char* title;
+        const char* price;
+    };
+    const std::vector<Expected> shown{{0, "storage_extender", "500"}, {3, "1h_boost", "100"},
+                                      {4, "10h_boost", "500"},        {5, "48h_boost", "1500"},
+                                      {6, "1rnd_element", "100"},     {7, "5rnd_element", "500"},
+                                      {8, "10rnd_element", "1000"}};
+    EXPECT_FALSE(Item(1).root->ActiveSelf());
+    EXPECT_FALSE(Item(2).root->ActiveSelf());
+    for (size_t place = 0; place < shown.size(); ++place) {
+        const Base::ShopItemUI& cell = Item(shown[place].child);
+        EXPECT_TRUE(cell.root->ActiveSelf()) << shown[place].child;
+        EXPECT_EQ(cell.title->text, Localize(shown[place].title)) << shown[place].child;
+        EXPECT_EQ(cell.price->text, shown[place].price) << shown[place].child;
+        EXPECT_FLOAT_EQ(cell.root->GetComponent<platform::RectTransform>()->anchored_position.x,
+                        kShopListPaddingLeft + kStep * static_cast<float>(place));
+    }
+    const float content_width =
+        base->ShopItemsList->content->GetComponent<platform::RectTransform>()->size_delta.x;
+    EXPECT_FLOAT_EQ(content_width, kShopListPaddingLeft + kShopListPaddingRight + kStep * 7.0F);
+}
+
+TEST_F(Shop, OpeningScrollsToTheAskedItemWithinTheList) {
+    const float max_offset =
+        base->ShopItemsList->content->GetComponent<platform::RectTransform>()->size_delta.x -
+        base->ShopItemsList->GetNode().GetComponent<platform::RectTransform>()->CanvasRect().Size().x;
+    struct Case {
+        int prem;
+        float offset;
+    };
+    for (const Case c :
+         {Case{4, 3.0F * kStep}, Case{0, 0.0F}, Case{1, 0.0F}, Case{2, kStep}, Case{7, max_offset}}) {
+        base->OpenShop(0, c.prem);
+        EXPECT_FLOAT_EQ(base->ShopItemsList->Offset(), std::min(c.offset, max_offset)) << c.prem;
+        EXPECT_FLOAT_EQ(
+            base->ShopItemsList->content->GetComponent<platform::RectTransform>()->anchored_position.x,
+            -base->ShopItemsList->Offset());
+    }
+}
+
+TEST_F(Shop, BuyingPaysWithGoldAndAShortageOffersTheGoldPacks) {
+    base->SaveGold(2000);
+    base->OpenShop(0, 4);
+    ASSERT_TRUE(Buy(5));  // x5 for 48 hours
+    EXPECT_EQ(base->gold, 500);
+    ASSERT_TRUE(data->boost.has_value());
+    EXPECT_EQ(data->boost->id, 5);
+    EXPECT_NEAR((data->boost->end.Time() - TimeClient::GetCurrentTime()).TotalSeconds(), 48.0 * 3600.0, 1.0);
+
+    ASSERT_TRUE(Buy(8));  // 1000 gold: short
+    EXPECT_EQ(base->gold, 500);
+    EXPECT_EQ(game.CountLogPrefix("ChestWindowOpen"), 0);
+    ASSERT_TRUE(InfoWindowAsks(Localize("no_gold")));
+    ASSERT_TRUE(base->InfoWindowYes->Click());
+    EXPECT_TRUE(Panel()->ActiveSelf());
+    EXPECT_TRUE(base->ShopGoldPage->ActiveSelf());
+    EXPECT_FALSE(base->ShopGoldTab->interactable);
+
+    base->OpenShop(0, 7);
+    ASSERT_TRUE(Buy(6));  // a chest of one element, 100 gold
+    EXPECT_EQ(base->gold, 400);
+    EXPECT_EQ(game.CountLogPrefix("ChestWindowOpen"), 1);
+}
+
+TEST_F(Shop, TheOwnedExtenderCannotBeBoughtAgain) {
+    base->SaveGold(1200);
+    base->OpenShop(0, 1);
+    EXPECT_EQ(Item(0).icon_text->text, Localize("_permanent_ext_inactive"));
+    ASSERT_TRUE(Buy(0));
+    EXPECT_EQ(base->gold, 700);
+    EXPECT_EQ(data->extender->permanent, 1);
+    EXPECT_FALSE(Panel()->ActiveSelf()) << "buying the extender closes the shop";
+    game.RunFrames(2);
+    EXPECT_TRUE(base->extender);
+
+    base->ShowHarvesterWindow();
+    EXPECT_EQ(Item(0).icon_text->text, Localize("_permanent_ext_active"));
+    EXPECT_FALSE(Item(0).buy->interactable);
+    EXPECT_FALSE(Buy(0));
+    EXPECT_EQ(base->gold, 700);
+}
+
+TEST_F(Shop, ASwipeOverTheBuyButtonsScrollsAndBuysNothing) {
+    base->SaveGold(5000);
+    base->OpenShop(0, 0);
+    game.RunFrames(1);
+    glm::vec2 button{0.0F};
+    ASSERT_TRUE(platform::ScreenCenter(Item(3).buy->GetNode(), button));
+    Drag(button, button - glm::vec2(60.0F, 0.0F));
+    EXPECT_EQ(base->gold, 5000);
+    EXPECT_FALSE(data->boost.has_value());
+    EXPECT_GT(base->ShopItemsList->Offset(), 0.0F);
+    EXPECT_TRUE(Item(3).buy->interactable) << "the buttons work again after the swipe";
+
+    ASSERT_TRUE(platform::ScreenCenter(Item(3).buy->GetNode(), button));
+    game.engine.Input().MouseDown(button);
+    game.RunFrames(1);
+    game.engine.Input().MouseUp(button);
+    game.RunFrames(2);
+    EXPECT_EQ(base->gold, 4900) << "a tap still buys";
+}
+
+TEST_F(Shop, BackClosesTheShopAndCamerasReturn) {
+    base->OpenShop();
+    EXPECT_TRUE(base->ShopGoldPage->ActiveSelf());
+    ASSERT_TRUE(base->ShopBackButton->Click());
+    EXPECT_FALSE(Panel()->ActiveSelf());
+}
+
+TEST_F(Shop, EachGoldPackGrantsTheGoldItShows) {
+    base->OpenShop(1, 0);
+    const std::vector<platform::Product> products = game.purchases.Products();
+    ASSERT_EQ(products.size(), 4U);
+    for (size_t i = 0; i < products.size(); ++i) {
+        const Base::GoldPackUI& cell = base->goldPacks.at(i);
+        ASSERT_TRUE(cell.root->ActiveSelf());
+        EXPECT_EQ(cell.price->text, products[i].price_text);
+        const int shown = std::stoi(cell.amount->text);
+        const int before = base->gold;
+        ASSERT_TRUE(cell.buy->Click());
+        EXPECT_EQ(base->gold, before) << "the store reports the purchase later";
+        game.RunFrames(2);
+        EXPECT_EQ(base->gold, before + shown) << products[i].id;
+        EXPECT_EQ(game.prefs->GetInt("pendingPurchase." + products[i].id), 1);
+        EXPECT_EQ(game.CountLog("pendingPurchase." + products[i].id), 1);
+    }
+    EXPECT_EQ(Player::StringToGameData(Player::GetDataString())->cur_g, base->gold) << "saved at once";
+}
+
+TEST_F(Shop, AnUnknownProductIsLoggedAndIgnored) {
+    ASSERT_NE(IAPMyChecker::Instance, nullptr);
+    const platform::Product unknown{"gold_pack_9", "?", "$1", 999};
+    IAPMyChecker::Instance->GiveProduct(&unknown);
+    IAPMyChecker::Instance->GiveProduct(nullptr);
+    EXPECT_EQ(game.CountLog("Unrecognized productId \"gold_pack_9\""), 1);
+    EXPECT_FALSE(game.prefs->HasKey("pendingPurchase.gold_pack_9"));
+    EXPECT_EQ(base->gold, 90);
+}
+
+}  // namespace
+}  // namespace starhold
