@@ -185,6 +185,8 @@ class Base : public platform::ComponentOf<Base> {
     int first_build_id = 0;
     bool showing_first_build_award = false;
 
+    // REINIT of each main planet, in the start sequence after the map objects are reloaded.
+    void ReinitMainPlanets();
     void ButtonClick(int building_id);
     void UpdateBuildingsButtons();
     void UpdateDPSBar(float dps);
