@@ -59,12 +59,13 @@ void Base::PrepareBubbleSpawners() {
         spawner->Init(planet->planetBase, BubbleType::Resource);
         planet->bubbleSpawner = spawner;
     }
-    evilBubbles = SpawnerIn(BubblesRoot, "BubblesColonyEvil");
+    platform::Node* areas = BubblesRoot->Parent() != nullptr ? BubblesRoot->Parent() : BubblesRoot;
+    evilBubbles = SpawnerIn(areas, "BubblesColonyEvil");
     if (evilBubbles != nullptr) {
         evilBubbles->Init(BubbleType::Evil);
         evilBubbles->SetActive(false);
     }
-    proteinBubbles = SpawnerIn(BubblesRoot, "BubblesProtein");
+    proteinBubbles = SpawnerIn(areas, "BubblesProtein");
     if (proteinBubbles != nullptr) {
         proteinBubbles->Init(BubbleType::Protein);
         proteinBubbles->SetActive(false);

@@ -198,6 +198,8 @@ void BubbleSpawner::Update() {
         if (bubble_type != BubbleType::Evil && bubble->Scale() < size) {
             bubble->SetScale(size);
         }
+        // A bubble spawned this frame has not run its own step yet.
+        bubble->RefreshText();
     }
 }
 

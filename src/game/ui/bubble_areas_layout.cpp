@@ -61,8 +61,9 @@ void BuildBubbleAreas(platform::Node& safe_area) {
     for (int k = 0; k < 5; ++k) {
         AddArea(root, "_bubbles_root0" + std::to_string(k), false);
     }
-    AddArea(root, "BubblesColonyEvil", true).SetActive(false);
-    AddArea(root, "BubblesProtein", false).SetActive(false);
+    // Rebels and protein also show on colony views, where the main planets' areas are hidden.
+    AddArea(safe_area, "BubblesColonyEvil", true).SetActive(false);
+    AddArea(safe_area, "BubblesProtein", false).SetActive(false);
 }
 
 }  // namespace starhold

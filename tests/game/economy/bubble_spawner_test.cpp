@@ -1,0 +1,254 @@
+// Resource, protein and rebel bubbles on the running game: how many show, what they carry, and popping them
+// with a finger.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "game/core/base.h"
+#include "game/economy/bubble_spawner.h"
+#include "game/economy/planet.h"
+#include "game/map/planet_base.h"
+#include "game/map/worldmap.h"
+#include "game/services/localization.h"
+#include "game/ui/screen_place.h"
+#include "game/ui/smooth_random_move.h"
+#include "platform/widgets.h"
+#include "support/game_harness.h"
+
+namespace starhold {
+namespace {
+
+using testing_support::FakeReply;
+using testing_support::GameHarness;
+using testing_support::kServerTime;
+
+constexpr int kFramesForPop = 20;  // the pop animation lasts 0.1 s of game time
+
+class Bubbles : public testing::Test {
+  protected:
+    void SetUp() override {
+        game.http.SetFallback(FakeReply::Text(kServerTime));
+        ASSERT_TRUE(game.BootUntilStarted());
+        base = Base::script;
+        planet = Base::mainPlanets[0];
+        ASSERT_NE(planet, nullptr);
+        ASSERT_NE(planet->bubbleSpawner, nullptr);
+        base->ShowFullPlanet(planet->planetBase);
+        game.RunFrames(2);
+        // No buildings, so no production: the storage holds 2000 and nothing accrues meanwhile.
+        planet->storageTimeNormal = 2000;
+        ASSERT_EQ(planet->dps, 0.0F);
+        ASSERT_EQ(planet->StorageMax(), 2000);
+        spawner = planet->bubbleSpawner;
+    }
+
+    void SetStorage(int64_t amount) {
+        planet->SetStorageResources(amount);
+        game.RunFrames(1);
+    }
+    std::vector<Bubble*> Active(const BubbleSpawner& area) const {
+        std::vector<Bubble*> active;
+        for (Bubble* bubble : area.bubbles) {
+            if (bubble->IsActive()) {
+                active.push_back(bubble);
+            }
+        }
+        return active;
+    }
+    // A finger's tap on the bubble, then the frames its pop animation takes.
+    void TapBubble(const Bubble& bubble) {
+        const glm::vec2 at = bubble.ScreenPoint();
+        game.engine.Input().TouchDown(1, at);
+        game.engine.Input().TouchUp(1, at);
+        game.RunFrames(kFramesForPop);
+    }
+    // An area of its own with `count` bubbles, bound to main planet 0 (the scene's area is hidden).
+    BubbleSpawner& OwnArea(int count) {
+        planet->bubbleSpawner->SetActive(false);
+        platform::Node* root = base->BubblesRoot;
+        platform::Node& area = root->AddChild("TestArea");
+        area.AddComponent<platform::RectTransform>().Stretch();
+        for (int i = 0; i < count; ++i) {
+            platform::Node& node = area.AddChild("Bubble" + std::to_string(i));
+            auto& rect = node.AddComponent<platform::RectTransform>();
+            rect.anchor_min = rect.anchor_max = glm::vec2(0.0F);
+            rect.size_delta = {150.0F, 150.0F};
+            node.AddComponent<platform::Image>();
+            node.AddComponent<Bubble>();
+        }
+        auto& own = area.AddComponent<BubbleSpawner>();
+        own.Init(planet->planetBase, BubbleType::Resource);
+        return own;
+    }
+
+    GameHarness game;
+    Base* base = nullptr;
+    Planet* planet = nullptr;
+    BubbleSpawner* spawner = nullptr;
+};
+
+TEST_F(Bubbles, TheFillDecidesHowManyShowAndTheyNeverShrinkWhileAlive) {
+    ASSERT_EQ(spawner->bubbles.size(), 8U);
+    SetStorage(0);
+    EXPECT_EQ(spawner->GetNumActive(), 0) << "an empty storage shows no bubble";
+
+    SetStorage(2000);
+    ASSERT_EQ(spawner->GetNumActive(), 8);
+    for (const Bubble* bubble : Active(*spawner)) {
+        EXPECT_FLOAT_EQ(bubble->Scale(), 1.0F);
+        EXPECT_EQ(bubble->longRes, 250);
+        EXPECT_EQ(bubble->text->text, Base::FormatCurrency(250));
+    }
+
+    SetStorage(1000);  // half full: four bubbles would be 0.75, but the living ones keep their size
+    ASSERT_EQ(spawner->GetNumActive(), 4);
+    for (const Bubble* bubble : Active(*spawner)) {
+        EXPECT_FLOAT_EQ(bubble->Scale(), 1.0F);
+        EXPECT_EQ(bubble->longRes, 250);
+    }
+
+    SetStorage(0);
+    SetStorage(1);  // a fresh bubble at the smallest fill
+    const std::vector<Bubble*> one = Active(*spawner);
+    ASSERT_EQ(one.size(), 1U);
+    EXPECT_NEAR(one[0]->Scale(), 0.5F, 1e-3F);
+    EXPECT_EQ(one[0]->longRes, 1);
+    // It appeared inside the spawn band of the screen.
+    const glm::vec2 share = one[0]->ScreenPoint() / platform::Screen().size_px;
+    EXPECT_GE(share.x, 0.1F - 0.05F);
+    EXPECT_LE(share.x, 0.65F + 0.05F);
+    EXPECT_GE(share.y, 0.2F - 0.05F);
+    EXPECT_LE(share.y, 0.5F + 0.05F);
+}
+
+TEST_F(Bubbles, PoppingOneOfThreeMovesItsIntegerShare) {
+    BubbleSpawner& area = OwnArea(5);
+    SetStorage(1000);
+    const std::vector<Bubble*> shown = Active(area);
+    ASSERT_EQ(shown.size(), 3U);
+    for (const Bubble* bubble : shown) {
+        EXPECT_EQ(bubble->longRes, 333);
+    }
+    const int64_t balance = planet->PermanentScore();
+    TapBubble(*shown[0]);
+    EXPECT_EQ(planet->PermanentScore(), balance + 333);
+    EXPECT_EQ(planet->StorageResources(), 667);
+    EXPECT_EQ(area.GetNumActive(), 2);
+    for (const Bubble* bubble : Active(area)) {
+        EXPECT_EQ(bubble->longRes, 333);
+    }
+}
+
+TEST_F(Bubbles, ASwipeAcrossSeveralBubblesPopsEachOfThem) {
+    SetStorage(2000);
+    std::vector<Bubble*> shown = Active(*spawner);
+    ASSERT_EQ(shown.size(), 8U);
+    // Four in a row across the swipe, four on a row above it; no drifting while the finger moves.
+    for (size_t i = 0; i < shown.size(); ++i) {
+        shown[i]->movement->SetEnabled(false);
+        const float x = 180.0F + 200.0F * static_cast<float>(i % 4);
+        ui::PlaceAtScreenPoint(shown[i]->GetNode(), {x, i < 4 ? 800.0F : 560.0F});
+    }
+    const int64_t balance = planet->PermanentScore();
+    engine::InputState& input = game.engine.Input();
+    input.TouchDown(2, {20.0F, 800.0F});
+    game.RunFrames(1);
+    for (const float x : {300.0F, 580.0F, 860.0F, 1000.0F}) {  // frames far apart: 280 px per frame
+        input.TouchMove(2, {x, 800.0F});
+        game.RunFrames(1);
+    }
+    input.TouchUp(2, {1000.0F, 800.0F});
+    game.RunFrames(kFramesForPop);
+
+    for (size_t i = 0; i < shown.size(); ++i) {
+        EXPECT_EQ(shown[i]->IsActive(), i >= 4) << "bubble " << i;
+    }
+    EXPECT_EQ(planet->PermanentScore(), balance + 4 * 250);
+    EXPECT_EQ(planet->StorageResources(), 1000);
+}
+
+TEST_F(Bubbles, ProteinPaysTimesTheWholeProductionOfItsMainPlanet) {
+    planet->bubbleSpawner->SetActive(false);
+    BubbleSpawner* protein = base->proteinBubbles;
+    ASSERT_NE(protein, nullptr);
+    protein->SetPlanet(planet->planetBase);
+    protein->SetActive(true);
+    planet->dps = 7.6F;
+    planet->planetBase->SetProtein(40);
+    game.RunFrames(1);
+    const std::vector<Bubble*> shown = Active(*protein);
+    ASSERT_EQ(shown.size(), 1U);
+    EXPECT_EQ(shown[0]->longRes, 40);
+
+    const int64_t balance = planet->PermanentScore();
+    game.engine.Interface().ClickAt(shown[0]->ScreenPoint());
+    game.RunFrames(kFramesForPop);
+    EXPECT_EQ(planet->PermanentScore(), balance + 280);
+    EXPECT_EQ(planet->planetBase->protein(), 0);
+    EXPECT_EQ(protein->GetNumActive(), 0);
+}
+
+TEST_F(Bubbles, RebelPicturesAndTheRebelBubbleOfAColony) {
+    struct Case {
+        float rebels;
+        bool cloud_only;
+        std::string sprite;
+    };
+    const std::vector<Case> cases{
+        {4.0F, false, ""},
+        {5.0F, false, ""},
+        {6.0F, false, "icon/cloud/1"},
+        {21.0F, false, "icon/cloud/2"},
+        {60.0F, false, "icon/cloud/3"},
+        {4.0F, true, "icon/cloud/2"},
+        {0.0F, true, "icon/cloud/2"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(base->BubbleSpriteByRebels(c.rebels, c.cloud_only), c.sprite) << c.rebels;
+    }
+    EXPECT_EQ(base->BubbleSpriteByUnits(5.0F), "");
+    EXPECT_EQ(base->BubbleSpriteByUnits(6.0F), "icon/cloud/2");
+    EXPECT_EQ(base->BubbleSpriteByUnits(50.0F), "icon/cloud/3");
+
+    PlanetBase* colony = Worldmap::GetBaseByID(5);
+    ASSERT_NE(colony, nullptr);
+    colony->SetLocalRebels(4.0F);
+    BubbleSpawner* evil = base->evilBubbles;
+    ASSERT_NE(evil, nullptr);
+    evil->SetPlanet(colony);
+    evil->SetActive(true);
+    Base::SetCurrentPlanetBase(colony);
+    game.RunFrames(1);
+    const std::vector<Bubble*> shown = Active(*evil);
+    ASSERT_EQ(shown.size(), 1U);
+    EXPECT_EQ(shown[0]->intRes, 4);
+    EXPECT_EQ(shown[0]->image->sprite, "icon/cloud/2") << "rebel bubbles show at least the middle cloud";
+    EXPECT_EQ(shown[0]->text->text, Localize("rebels") + "\n4%");
+
+    game.engine.Interface().ClickAt(shown[0]->ScreenPoint());
+    game.RunFrames(kFramesForPop);
+    EXPECT_EQ(colony->localRebels(), 0.0F);
+    EXPECT_EQ(evil->GetNumActive(), 0);
+
+    const int errors = game.CountLog("Wrong bubble type");
+    evil->bubble_type = static_cast<BubbleType>(7);
+    EXPECT_EQ(evil->GetMaxValue(), 0);
+    EXPECT_EQ(game.CountLog("Wrong bubble type"), errors + 1);
+}
+
+TEST_F(Bubbles, BubblesOfAPlanetNotShownAreSwitchedOffAndPayWhatTheyHeld) {
+    SetStorage(2000);
+    std::vector<Bubble*> shown = Active(*spawner);
+    ASSERT_EQ(shown.size(), 8U);
+    const int64_t balance = planet->PermanentScore();
+    shown[0]->Pop();  // its animation is running when the view moves on
+    Base::SetCurrentPlanetBase(Worldmap::GetBaseByID(5));
+    game.RunFrames(1);
+    EXPECT_EQ(spawner->GetNumActive(), 0);
+    EXPECT_EQ(planet->PermanentScore(), balance + 250) << "a bubble switched off mid-pop pops at once";
+    EXPECT_EQ(planet->StorageResources(), 1750);
+}
+
+}  // namespace
+}  // namespace starhold
