@@ -103,15 +103,27 @@ uint32_t MostCommon(const Image& image) {
 }
 
 // Widgets that must show in a screenshot: something is drawn inside each one's rect (its pixels are not one
-// flat colour, or its colour is not the screen's background). Add the planet view's buttons, storage bar and
-// gold label here as they come.
+// flat colour, or its colour is not the screen's background).
 struct DrawnWidget {
-    const char* shot;  // "loading" or "started"
+    const char* shot;  // "loading", "started" (the galaxy map) or "planet" (the planet view)
     const char* path;  // scene path as in the widget-rects file
 };
 const DrawnWidget kDrawnWidgets[] = {
     {"loading", "Canvas/LoadingScreen_2/TextLoading"},
+    {"started", "Canvas/SafeAreaPanel/WorldmapUI/Bottom/SelectedRoot/PlanetBuyButton2"},
+    {"started", "Canvas/SafeAreaPanel/StatsPanel/GoldButton/GoldText"},
+    {"planet", "Canvas/SafeAreaPanel/StatsPanel/GoldButton/GoldText"},
+    {"planet", "Canvas/SafeAreaPanel/PlanetUI/PlanetHeader/PlanetText"},
+    {"planet", "Canvas/SafeAreaPanel/PlanetUI/PlanetHeader/Score/ScoreText"},
+    {"planet", "Canvas/SafeAreaPanel/PlanetUI/PlanetHeader/StorageBar/StorageSlider"},
+    {"planet", "Canvas/SafeAreaPanel/PlanetUI/PlanetHeader/StorageBar/StorageSlider/Title"},
+    {"planet", "Canvas/SafeAreaPanel/PlanetUI/BuildButtons/Button0"},
+    {"planet", "Canvas/SafeAreaPanel/PlanetUI/BuildButtons/Button0/Price"},
+    {"planet", "Canvas/SafeAreaPanel/PlanetUI/BuildButtons/Button1"},
+    {"planet", "Canvas/SafeAreaPanel/PlanetUI/BottomPanel/MapButton"},
 };
+
+const std::string kPlanetUI = "Canvas/SafeAreaPanel/PlanetUI";
 
 class WindowGame : public testing::Test {
   protected:
@@ -176,7 +188,7 @@ class WindowGame : public testing::Test {
 TEST_F(WindowGame, TheLoadingScreenAndTheStartedGameAreDrawn) {
     const int port = StartServer();
     ASSERT_GT(port, 0);
-    for (const char* name : {"loading", "started"}) {
+    for (const char* name : {"loading", "started", "planet"}) {
         std::filesystem::remove(Shot(name, ".png"));
     }
     std::ostringstream script;
@@ -187,7 +199,24 @@ TEST_F(WindowGame, TheLoadingScreenAndTheStartedGameAreDrawn) {
            << "wait-node Canvas/LoadingScreen_2 inactive 90\n"
            << "frames 10\n"
            << "screenshot " << Shot("started", ".png").string() << "\n"
-           << "widget-rects " << Shot("started", ".json").string() << "\n";
+           << "widget-rects " << Shot("started", ".json").string()
+           << "\n"
+           // A new player buys planet 0, taps for 105 and builds two huts, which land on the planet.
+           << "tap Canvas/SafeAreaPanel/WorldmapUI/Bottom/SelectedRoot/PlanetBuyButton2\n"
+           << "seconds 1\n";
+    for (int i = 0; i < 50; ++i) {
+        script << "touch 0.9 0.5\n";
+    }
+    script << "tap " << kPlanetUI << "/BuildButtons/Button0\n"
+           << "wait-node Canvas/SafeAreaPanel/EventWindow active 5\n"
+           << "tap Canvas/SafeAreaPanel/EventWindow/Panel/Button\n";
+    for (int i = 0; i < 55; ++i) {
+        script << "touch 0.9 0.5\n";
+    }
+    script << "tap " << kPlanetUI << "/BuildButtons/Button0\n"
+           << "seconds 3\n"
+           << "screenshot " << Shot("planet", ".png").string() << "\n"
+           << "widget-rects " << Shot("planet", ".json").string() << "\n";
     std::vector<std::string> lines;
     const int status = RunScript(port, script.str(), true, lines);
     const std::string output = Joined(lines);
@@ -196,7 +225,7 @@ TEST_F(WindowGame, TheLoadingScreenAndTheStartedGameAreDrawn) {
 
     std::map<std::string, Image> shots;
     std::map<std::string, std::map<std::string, Box>> rects;
-    for (const char* name : {"loading", "started"}) {
+    for (const char* name : {"loading", "started", "planet"}) {
         SCOPED_TRACE(name);
         Image image = LoadPng(Shot(name, ".png"));
         ASSERT_EQ(image.width, kWidth);
