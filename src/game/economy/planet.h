@@ -131,6 +131,8 @@ class Planet : public Terra {
     void EnemyReturn(int64_t amount);
     void EnemyHit(float dmg, bool slowDown, bool hitByPlayer);
     void KillEnemy();
+    // Gives a planet of the player its ship when it has none (re-initialisation calls it).
+    void CreateEnemyIfMissing();
 
     bool isUpgrading() const;
     void SetUpgrading(bool state);  // also stamps the upgrade start with the trusted now

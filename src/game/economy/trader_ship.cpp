@@ -1,13 +1,54 @@
 // The controller's side of the visiting trader ships: the panel, the ship's flight on screen, taps on it.
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
+#include <glm/trigonometric.hpp>
+
+#include "platform/clock.h"
+#include "platform/log.h"
+#include "platform/random.h"
+#include "platform/services.h"
+#include "platform/widgets.h"
+
 #include "game/core/base.h"
+#include "game/economy/cargo_ship_button.h"
+#include "game/economy/enemy.h"
+#include "game/economy/planet.h"
 #include "game/map/civilization.h"
+#include "game/map/rounding.h"
+#include "game/ui/screen_placement.h"
 
 #include "game/core/safeguards.h"
 
 namespace starhold {
+
+namespace {
+
+// Used while the trader panel is not built: fractions of the screen (y down).
+const std::vector<glm::vec2> kFallbackStartPoints{
+    {-0.08F, 0.34F}, {1.08F, 0.38F}, {-0.08F, 0.58F}, {1.08F, 0.55F}};
+const glm::vec2 kFallbackTarget{0.5F, 0.46F};
+
+template <class T>
+T* FindComponent(platform::Node* parent, const char* name) {
+    platform::Node* node = parent != nullptr ? parent->Find(name) : nullptr;
+    return node != nullptr ? node->GetComponent<T>() : nullptr;
+}
+
+void SetShown(platform::Node* node, bool shown) {
+    if (node != nullptr) {
+        node->SetActive(shown);
+    }
+}
+
+float GameTime() {
+    const platform::Clock* clock = platform::Current().clock;
+    return clock != nullptr ? static_cast<float>(clock->Time()) : 0.0F;
+}
+
+}  // namespace
 
 std::vector<std::string> Base::DefaultCivilizationSprites() {
     std::vector<std::string> sprites;
@@ -16,6 +57,169 @@ std::vector<std::string> Base::DefaultCivilizationSprites() {
         sprites.push_back("icon/civ/" + std::to_string(i));
     }
     return sprites;
+}
+
+std::string Base::GetEnemyCivilizationSprite(int id) const {
+    if (id < 0 || static_cast<size_t>(id) >= civilizations_sprites.size()) {
+        return civilizations_sprites.empty() ? std::string() : civilizations_sprites.front();
+    }
+    return civilizations_sprites[static_cast<size_t>(id)];
+}
+
+void Base::PrepareTraderShip() {
+    platform::Node* panel = safe_area_panel_ != nullptr ? safe_area_panel_->Find("TraderShip") : nullptr;
+    if (panel == nullptr) {
+        platform::LogWarning("Trader ship: no TraderShip panel; ships fly without a button");
+        return;
+    }
+    EnemyStartPoints.clear();
+    for (int i = 0;; ++i) {
+        platform::Node* point = panel->Find("EnemyStartPoint" + std::to_string(i));
+        if (point == nullptr) {
+            break;
+        }
+        EnemyStartPoints.push_back(point);
+    }
+    EnemyTargetPoint = panel->Find("EnemyTargetPoint");
+    EnemyButton = FindComponent<platform::Button>(panel, "EnemyButton");
+    EnemyShipImageRoot = panel->Find("ShipImageRoot");
+    EnemyShipImage = FindComponent<platform::Image>(EnemyShipImageRoot, "ShipImage");
+    EnemyStrikeText = FindComponent<platform::Text>(panel, "StrikeText");
+    EnemyInfo_Upper = panel->Find("EnemyInfoUpper");
+    EnemyInfo_Lower = panel->Find("EnemyInfoLower");
+    EnemyGoods.clear();
+    if (platform::Node* goods = panel->Find("Goods")) {
+        for (size_t i = 0; i < goods->ChildCount(); ++i) {
+            if (auto* icon = goods->Child(i).GetComponent<platform::Image>()) {
+                EnemyGoods.push_back(icon);
+            }
+        }
+    }
+    if (EnemyButton != nullptr) {
+        auto* cargo = EnemyButton->GetComponent<CargoShipButton>();
+        if (cargo == nullptr) {
+            cargo = &EnemyButton->GetNode().AddComponent<CargoShipButton>();
+        }
+        EnemyButton->OnClick.SetListener([cargo] { cargo->Click(); });
+    }
+    HideCurEnemy();
+}
+
+glm::vec2 Base::RandomEnemyStartPoint() const {
+    platform::Random* random = platform::Current().random;
+    if (EnemyStartPoints.empty()) {
+        const size_t index =
+            random != nullptr
+                ? static_cast<size_t>(random->RangeInt(0, static_cast<int>(kFallbackStartPoints.size())))
+                : 0;
+        return kFallbackStartPoints[index] * platform::Screen().size_px;
+    }
+    const int index = random != nullptr ? random->RangeInt(0, static_cast<int>(EnemyStartPoints.size())) : 0;
+    glm::vec2 point{0.0F};
+    platform::ScreenCenter(*EnemyStartPoints[static_cast<size_t>(index)], point);
+    return point;
+}
+
+glm::vec2 Base::EnemyTargetScreenPoint() const {
+    glm::vec2 point = kFallbackTarget * platform::Screen().size_px;
+    if (EnemyTargetPoint != nullptr) {
+        platform::ScreenCenter(*EnemyTargetPoint, point);
+    }
+    return point;
+}
+
+void Base::ShowEnemy(int id) {
+    const Planet* current = CurrentMainPlanet();
+    if (current != nullptr && current->id == id) {
+        ShowCurEnemy();
+    }
+}
+
+void Base::ShowCurEnemy() {
+    const Planet* planet = CurrentMainPlanet();
+    if (planet == nullptr || planet->enemy == nullptr || !planet->enemy->spawned) {
+        HideCurEnemy();
+        return;
+    }
+    const Enemy& ship = *planet->enemy;
+    if (EnemyShipImage != nullptr && static_cast<size_t>(ship.shipID) < trader_ship_sprites.size()) {
+        EnemyShipImage->sprite = trader_ship_sprites[static_cast<size_t>(ship.shipID)];
+    }
+    if (EnemyButton != nullptr) {
+        EnemyButton->GetNode().SetActive(true);
+        PlaceAtScreenPoint(EnemyButton->GetNode(), ship.curPos);
+    }
+    // The info panel sits on the half of the screen the ship comes from (y grows downwards).
+    const bool from_upper_half = ship.startPos.y < platform::Screen().size_px.y / 2.0F;
+    SetShown(EnemyInfo_Upper, from_upper_half);
+    SetShown(EnemyInfo_Lower, !from_upper_half);
+    platform::Node* info = from_upper_half ? EnemyInfo_Upper : EnemyInfo_Lower;
+    EnemyName = FindComponent<platform::Text>(info, "Name");
+    EnemyImage = FindComponent<platform::Image>(info, "Picture");
+    if (EnemyName != nullptr) {
+        EnemyName->text = ship.title;
+    }
+    if (EnemyImage != nullptr) {
+        EnemyImage->sprite = ship.sprite;
+    }
+    const std::string currency = CurrencySprite(planet->id);
+    for (platform::Image* icon : EnemyGoods) {
+        icon->sprite = currency;
+    }
+    CurEnemyBarUpdate(ship.fly_end_time - GameTime());
+}
+
+void Base::HideCurEnemy() {
+    if (EnemyButton != nullptr) {
+        EnemyButton->GetNode().SetActive(false);
+    }
+    SetShown(EnemyInfo_Upper, false);
+    SetShown(EnemyInfo_Lower, false);
+}
+
+void Base::CurEnemyBarUpdate(float timeTillStrike) {
+    const Planet* planet = CurrentMainPlanet();
+    const float hp = planet != nullptr && planet->enemy != nullptr ? planet->enemy->hp : 0.0F;
+    const auto count = static_cast<int64_t>(EnemyGoods.size());
+    const int64_t shown = RoundHalfEven(static_cast<double>(hp) * static_cast<double>(count) / 100.0);
+    for (int64_t i = 0; i < count; ++i) {
+        EnemyGoods[static_cast<size_t>(i)]->GetNode().SetActive(i < shown);
+    }
+    if (EnemyStrikeText != nullptr) {
+        EnemyStrikeText->text = std::to_string(static_cast<int>(std::max(0.0F, timeTillStrike)));
+    }
+}
+
+void Base::EnemyButtonClick() {
+    PlaySound("grab1");
+    Planet* planet = CurrentMainPlanet();
+    if (planet != nullptr && planet->enemy != nullptr && planet->enemy->spawned) {
+        planet->EnemyHit(10.0F, true, true);
+    }
+}
+
+void Base::EnemyAnimUpdate(Planet& planet, float timeLeft) {
+    if (planet.enemy == nullptr) {
+        return;
+    }
+    Enemy& ship = *planet.enemy;
+    const float leg_seconds = ship.fly_end_time - ship.spawn_time;
+    // Clamped so that a leg ends exactly at its end point (the way back is measured from there).
+    const float t = leg_seconds > 0.0F ? std::clamp(1.0F - timeLeft / leg_seconds, 0.0F, 1.0F) : 1.0F;
+    const glm::vec2 leg = ship.endPos - ship.startPos;
+    ship.curPos = ship.startPos + leg * t;
+    if (!planet.IsCurrentPlanetView()) {
+        return;
+    }
+    if (t > 0.0F && EnemyButton != nullptr) {
+        PlaceAtScreenPoint(EnemyButton->GetNode(), ship.curPos);
+    }
+    if (EnemyShipImage != nullptr) {
+        // The picture points up; turn it along the leg.
+        const float heading_deg = glm::degrees(std::atan2(leg.y, leg.x));
+        EnemyShipImage->GetNode().GetTransform().SetEulerDegrees({0.0F, 0.0F, 90.0F + heading_deg});
+    }
+    CurEnemyBarUpdate(timeLeft);
 }
 
 }  // namespace starhold
