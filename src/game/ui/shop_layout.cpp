@@ -61,7 +61,8 @@ void ItemCell(platform::Node& content, int index) {
 // Two by two: gold icon, amount, the store's title and the buy button carrying the store's price.
 void GoldPackCell(platform::Node& page, int index) {
     const float column = static_cast<float>(index % 2) - 0.5F;  // -0.5 left, 0.5 right
-    const float row = static_cast<float>(index / 2);
+    const int row_index = index / 2;                            // two cells a row
+    const float row = static_cast<float>(row_index);
     platform::Node& cell =
         Box(page, "Pack" + std::to_string(index), {0.5F, 0.0F}, {0.5F, 0.0F},
             {column * (kPackWidth + kPackSpacing), 60.0F + row * (kPackHeight + kPackSpacing)},
