@@ -18,7 +18,7 @@
 #include "game/economy/planet.h"
 #include "game/map/civilization.h"
 #include "game/map/rounding.h"
-#include "game/ui/screen_placement.h"
+#include "game/ui/screen_place.h"
 
 #include "game/core/safeguards.h"
 
@@ -147,7 +147,7 @@ void Base::ShowCurEnemy() {
     }
     if (EnemyButton != nullptr) {
         EnemyButton->GetNode().SetActive(true);
-        PlaceAtScreenPoint(EnemyButton->GetNode(), ship.curPos);
+        ui::PlaceAtScreenPoint(EnemyButton->GetNode(), ship.curPos);
     }
     // The info panel sits on the half of the screen the ship comes from (y grows downwards).
     const bool from_upper_half = ship.startPos.y < platform::Screen().size_px.y / 2.0F;
@@ -212,7 +212,7 @@ void Base::EnemyAnimUpdate(Planet& planet, float timeLeft) {
         return;
     }
     if (t > 0.0F && EnemyButton != nullptr) {
-        PlaceAtScreenPoint(EnemyButton->GetNode(), ship.curPos);
+        ui::PlaceAtScreenPoint(EnemyButton->GetNode(), ship.curPos);
     }
     if (EnemyShipImage != nullptr) {
         // The picture points up; turn it along the leg.

@@ -10,7 +10,7 @@
 #include "platform/services.h"
 #include "platform/widgets.h"
 
-#include "game/ui/screen_placement.h"
+#include "game/ui/screen_place.h"
 
 #include "game/core/safeguards.h"
 
@@ -46,8 +46,11 @@ GodMessage* GodMessage::Instance = nullptr;
 
 void GodCaption::SetHeight(float height) {
     height_px = height;
-    const float screen_h = platform::Screen().size_px.y;
-    PlaceAtScreenHeight(GetNode(), screen_h - height_px);
+    // The caption hangs from its parent's top edge and spans its width; only its height moves.
+    if (auto* rect = GetNode().GetComponent<platform::RectTransform>()) {
+        const float screen_h = platform::Screen().size_px.y;
+        rect->anchored_position.y = ui::AnchoredPositionFor(GetNode(), {0.0F, screen_h - height_px}).y;
+    }
 }
 
 void GodCaption::Update() {

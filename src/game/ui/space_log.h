@@ -61,6 +61,8 @@ class SpaceLog : public platform::ComponentOf<SpaceLog> {
     // Entries alive (not yet removed), in display order.
     size_t MessageCount() const;
 
+    // Initialises itself when it wakes, so notices posted before the controller's Init are kept too.
+    void Awake() override { Init(); }
     void Update() override;
     void LateUpdate() override;
     void OnDestroy() override;
