@@ -250,5 +250,28 @@ TEST_F(Bubbles, BubblesOfAPlanetNotShownAreSwitchedOffAndPayWhatTheyHeld) {
     EXPECT_EQ(planet->StorageResources(), 1750);
 }
 
+TEST_F(Bubbles, TheTapHintShowsOnTheFirstPlanetUntilItHasABuildingOrTenInBalance) {
+    ASSERT_NE(base->TapHint, nullptr);
+    ASSERT_EQ(planet->BuildingCount(0), 0);
+    ASSERT_EQ(Base::CurrentPlanet(), planet->planetBase);
+    planet->planetBase->SetOwner(1);  // before the player buys it: no hint
+    base->CheckFirstTapHint();
+    EXPECT_FALSE(base->TapHint->ActiveSelf());
+    planet->Unlock();
+    struct Case {
+        int64_t balance;
+        bool shown;
+    };
+    for (const Case c : {Case{0, true}, Case{9, true}, Case{10, false}}) {
+        planet->SetPermanentScore(c.balance);
+        base->CheckFirstTapHint();
+        EXPECT_EQ(base->TapHint->ActiveSelf(), c.shown) << c.balance;
+    }
+    planet->SetPermanentScore(0);
+    Base::SetCurrentPlanetBase(Base::mainPlanets[1]->planetBase);
+    base->CheckFirstTapHint();
+    EXPECT_FALSE(base->TapHint->ActiveSelf()) << "only on the first planet";
+}
+
 }  // namespace
 }  // namespace starhold
