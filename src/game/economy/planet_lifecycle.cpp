@@ -133,6 +133,7 @@ void Planet::REINIT() {
     UpdatePrices();
     CheckStorageAmount(*this);
     lastTickTime = RealNow();
+    CreateEnemyIfMissing();
     platform::LogInfo("REINIT(" + std::to_string(id) + ")-OK");
 }
 
