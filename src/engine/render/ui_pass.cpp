@@ -166,7 +166,8 @@ class Painter {
             button != nullptr && button->Enabled()) {
             control = button;
         } else if (const auto* slider = node.GetComponent<platform::Slider>();
-                   slider != nullptr && slider->Enabled()) {
+                   slider != nullptr && slider->Enabled() && slider->interactable) {
+            // A slider the player cannot move is a display bar, drawn at full strength.
             control = slider;
         } else if (const auto* field = node.GetComponent<platform::InputField>();
                    field != nullptr && field->Enabled()) {
@@ -304,12 +305,18 @@ class Painter {
     void DrawSlider(const platform::Slider& slider, const Rect& rect, const Look& look) {
         const glm::vec2 size = rect.Size();
         const float value = std::clamp(slider.NormalizedValue(), 0.0F, 1.0F);
-        const float track_h = std::max(4.0F, size.y * 0.32F);
+        // A display bar fills its whole rect and has no knob.
+        const bool bar_only = !slider.interactable;
+        const float track_h = bar_only ? size.y : std::max(4.0F, size.y * 0.32F);
         const Rect track{{rect.min.x, rect.Center().y - track_h * 0.5F},
                          {rect.max.x, rect.Center().y + track_h * 0.5F}};
         const GpuTexture& bar = state_.textures->Get("ui/bar");
         DrawSprite(bar, track, 1.0F, glm::vec4(0.0F, 0.0F, 0.0F, 0.45F) * look.tint, look);
         DrawSprite(bar, track, value, glm::vec4(0.3F, 0.72F, 1.0F, 1.0F) * look.tint, look);
+        if (bar_only) {
+            ++state_.stats.widgets;
+            return;
+        }
         const float knob = size.y * 0.9F;
         const glm::vec2 at{rect.min.x + size.x * value, rect.Center().y};
         DrawSprite(state_.textures->Get("ui/circle"), {at - knob * 0.5F, at + knob * 0.5F}, 1.0F, look.tint,

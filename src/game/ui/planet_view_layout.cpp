@@ -51,9 +51,7 @@ void BuildStatsPanel(platform::Node& safe) {
           TextAlignment::MiddleLeft, ui::kTextDim);
     platform::Node& slider =
         Box(level, "LevelSlider", {0.0F, 1.0F}, {0.0F, 1.0F}, {100.0F, -10.0F}, {300.0F, 36.0F});
-    Picture(slider, "ui/bar", {0.0F, 0.0F, 0.0F, 0.55F});
     slider.AddComponent<platform::Slider>().interactable = false;
-    Picture(Fill(slider, "Fill"), "ui/bar", ui::kGreen).fill_amount = 0.0F;
     Label(Fill(slider, "Text"), "", 22);
     ui::NewMark(level);
 
@@ -119,9 +117,7 @@ void BuildPlanetHeader(platform::Node& safe) {
     Picture(Box(storage, "Icon", {0.0F, 0.5F}, {0.0F, 0.5F}, {0.0F, 0.0F}, {64.0F, 64.0F}), "icon/storage");
     platform::Node& slider =
         Box(storage, "StorageSlider", {0.0F, 0.5F}, {0.0F, 0.5F}, {76.0F, 0.0F}, {680.0F, 56.0F});
-    Picture(slider, "ui/bar", {0.0F, 0.0F, 0.0F, 0.55F});
     slider.AddComponent<platform::Slider>().interactable = false;
-    Picture(Fill(slider, "Fill"), "ui/bar", {0.30F, 0.75F, 1.0F, 1.0F}).fill_amount = 0.0F;
     Label(Box(slider, "Title", {0.0F, 0.5F}, {0.0F, 0.5F}, {20.0F, 0.0F}, {500.0F, 50.0F}), "", 28,
           TextAlignment::MiddleLeft, {1.0F, 1.0F, 1.0F, 0.7F});
     Label(Box(slider, "Percent", {1.0F, 0.5F}, {1.0F, 0.5F}, {-16.0F, 0.0F}, {120.0F, 50.0F}), "0%", 30,
