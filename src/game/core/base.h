@@ -413,6 +413,7 @@ class Base : public platform::ComponentOf<Base> {
         platform::Button* buy = nullptr;
     };
     platform::Button* ShopBackButton = nullptr;
+    platform::Text* ShopGoldText = nullptr;  // the balance on the shop's title line
     platform::Button* ShopItemsTab = nullptr;
     platform::Button* ShopGoldTab = nullptr;
     platform::Node* ShopItemsPage = nullptr;

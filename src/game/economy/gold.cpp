@@ -97,8 +97,10 @@ platform::Task Base::AddGoldPending(int val) {
 }
 
 void Base::UpdateGoldLabel() {
-    if (GoldText != nullptr) {
-        GoldText->text = std::to_string(gold);
+    for (platform::Text* label : {GoldText, ShopGoldText}) {
+        if (label != nullptr) {
+            label->text = std::to_string(gold);
+        }
     }
 }
 

@@ -70,6 +70,8 @@ void Base::PrepareShop() {
         return;
     }
     ShopBackButton = Find<platform::Button>(shop_panel_, "BackButton");
+    ShopGoldText = Find<platform::Text>(shop_panel_, "Balance/Text");
+    UpdateGoldLabel();
     ShopItemsTab = Find<platform::Button>(shop_panel_, "ItemsTab");
     ShopGoldTab = Find<platform::Button>(shop_panel_, "GoldTab");
     ShopItemsPage = shop_panel_->FindPath("ItemsPage");

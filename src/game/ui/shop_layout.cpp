@@ -90,6 +90,13 @@ void BuildShopPanel(platform::Node& shop_panel) {
         Box(shop_panel, "BackButton", {0.0F, 0.0F}, {0.0F, 0.0F}, {30.0F, 50.0F}, {130.0F, 110.0F});
     MakeButton(back, ui::kButton);
     Picture(Box(back, "Icon", {0.5F, 0.5F}, {0.5F, 0.5F}, {0.0F, 0.0F}, {64.0F, 64.0F}), "icon/left");
+    // The balance stays in sight while the shop covers the stats panel.
+    platform::Node& balance =
+        Box(shop_panel, "Balance", {1.0F, 0.0F}, {1.0F, 0.0F}, {-30.0F, 50.0F}, {250.0F, 110.0F});
+    Picture(balance, "ui/panel_small", ui::kPanel);
+    Picture(Box(balance, "Icon", {0.0F, 0.5F}, {0.0F, 0.5F}, {12.0F, 0.0F}, {70.0F, 70.0F}), "icon/gold");
+    Label(Box(balance, "Text", {0.0F, 0.5F}, {0.0F, 0.5F}, {92.0F, 0.0F}, {150.0F, 80.0F}), "0", 44,
+          TextAlignment::MiddleLeft, ui::kGold);
     Tab(shop_panel, "ItemsTab", Localize("shop_items_tab"), 1.0F, -10.0F);
     Tab(shop_panel, "GoldTab", Localize("shop_gold_tab"), 0.0F, 10.0F);
 

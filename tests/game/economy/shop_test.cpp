@@ -114,6 +114,7 @@ TEST_F(Shop, BuyingPaysWithGoldAndAShortageOffersTheGoldPacks) {
     base->OpenShop(0, 4);
     ASSERT_TRUE(Buy(5));  // x5 for 48 hours
     EXPECT_EQ(base->gold, 500);
+    EXPECT_EQ(base->ShopGoldText->text, "500") << "the shop shows the balance too";
     ASSERT_TRUE(data->boost.has_value());
     EXPECT_EQ(data->boost->id, 5);
     EXPECT_NEAR((data->boost->end.Time() - TimeClient::GetCurrentTime()).TotalSeconds(), 48.0 * 3600.0, 1.0);
