@@ -18,6 +18,7 @@
 #include "game/services/localization.h"
 #include "game/time/time_client.h"
 #include "game/ui/flying_building.h"
+#include "platform/render.h"
 #include "platform/widgets.h"
 #include "support/game_harness.h"
 
@@ -90,6 +91,38 @@ TEST_F(PlanetEconomy, FirstBuildingsCost50Then55Then60AndTheHintShowsOverTheFirs
     EXPECT_FALSE(base->FirstBuildingHint->ActiveSelf());
     EXPECT_EQ(planet.dps, 3.0F);
     EXPECT_EQ(planet.TotalBuildings(), 3);
+}
+
+TEST_F(PlanetEconomy, TheFirstBuildingIsCelebratedOnceASecondLater) {
+    Prepare(0, {}, 1000);
+    data->firstBld = 0;
+    Show(0);
+    base->CloseEventWindow();
+    base->ButtonClick(0);
+    EXPECT_EQ(data->firstBld, 0) << "a second later";
+    game.RunFrames(kFramesPerSecond + 5);
+    EXPECT_EQ(data->firstBld, 1);
+    EXPECT_TRUE(base->EventWindow->ActiveSelf());
+    EXPECT_EQ(base->EventWindowTitle->text, Localize("congradulations"));
+    EXPECT_NE(base->EventWindowText->text.find(Base::buildings_names[0]), std::string::npos);
+
+    base->CloseEventWindow();
+    base->ButtonClick(0);
+    game.RunFrames(kFramesPerSecond + 5);
+    EXPECT_FALSE(base->EventWindow->ActiveSelf());
+}
+
+TEST_F(PlanetEconomy, TheFirstBuildingOfKindFourOpensExpeditions) {
+    Planet& planet = Prepare(0, {1, 1, 1, 1}, 100000);
+    Show(0);
+    base->ButtonClick(4);
+    EXPECT_EQ(planet.BuildingCount(4), 1);
+    EXPECT_EQ(base->InfoWindowTitle->text,
+              planet.planetBase->GetTitle() + ": " + Localize("Expeditions available"));
+    base->CloseInfoWindow();
+    base->InfoWindowTitle->text.clear();
+    base->ButtonClick(4);
+    EXPECT_TRUE(base->InfoWindowTitle->text.empty()) << "only the first of the kind";
 }
 
 TEST_F(PlanetEconomy, ButtonsFollowTheKindsOpenedAndTheBalance) {
@@ -170,6 +203,11 @@ TEST_F(PlanetEconomy, StorageAccruesEverySecondAndStopsAtTheCapacity) {
     game.engine.Clock().JumpRealTime(3600.0);  // an hour passes between two frames
     game.RunFrames(kFramesPerSecond + 5);
     EXPECT_EQ(planet.StorageResources(), 7200);
+    EXPECT_EQ(base->StoragePercentText->text, "100%");
+    EXPECT_EQ(base->StorageTitleText->text, Localize("STORAGE") + " (7200)");
+    EXPECT_TRUE(base->StorageFullLine->ActiveSelf());
+    ASSERT_NE(planet.surface_fx, nullptr);
+    EXPECT_EQ(planet.surface_fx->emission_rate, 0.01F * static_cast<float>(planet.surface_fx->max_particles));
 
     planet.AddScoreToStorage(-100000);
     EXPECT_EQ(planet.StorageResources(), 0);
