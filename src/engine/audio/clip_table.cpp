@@ -11,7 +11,7 @@ namespace {
 
 using enum ClipKind;
 
-constexpr std::array<ClipInfo, 33> kClips = {{
+constexpr std::array<ClipInfo, 34> kClips = {{
     {"grab1", OneShot, 0.1, "every button, taps on planets and bubbles", &recipes::Grab1},
     {"grab2", OneShot, 0.15, "a ship picked on the map, an empty spot tapped, send pressed", &recipes::Grab2},
     {"gravel2", OneShot, 0.35, "terraforming controls, a planet picked on the map", &recipes::Gravel2},
@@ -48,6 +48,7 @@ constexpr std::array<ClipInfo, 33> kClips = {{
     {"process2", Loop, 2.0, "a charging pulse (unused)", &recipes::Process2},
     {"processor1", Loop, 2.0, "the units panel while its planet upgrades units", &recipes::Processor1},
     {kMusicTrack0, Music, 48.0, "the world map's music", &recipes::Music0},
+    {kMusicTrack1, Music, 43.0, "the planet view's music", &recipes::Music1},
 }};
 
 }  // namespace

@@ -29,5 +29,7 @@ const ClipInfo* FindClip(std::string_view name);
 
 // The music track the world map plays (the game's track 0).
 inline constexpr std::string_view kMusicTrack0 = "music0";
+// The music track the planet view plays (the game's track 1).
+inline constexpr std::string_view kMusicTrack1 = "music1";
 
 }  // namespace engine

@@ -47,7 +47,8 @@ synth::Samples Process1();
 synth::Samples Process2();
 synth::Samples Processor1();
 
-// Music (music_track.cpp).
+// Music (music_track.cpp, music_track_planet.cpp).
 synth::Samples Music0();
+synth::Samples Music1();
 
 }  // namespace engine::recipes

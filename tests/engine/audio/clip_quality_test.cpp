@@ -61,7 +61,8 @@ TEST(ClipTable, NamesEveryClipTheGamePlays) {
                              "drop1",
                              "grab2",
                              "sonar1",
-                             "music0"}) {
+                             "music0",
+                             "music1"}) {
         EXPECT_NE(engine::FindClip(name), nullptr) << name;
     }
     EXPECT_EQ(engine::FindClip("grab3"), nullptr);
