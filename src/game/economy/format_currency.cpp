@@ -65,7 +65,7 @@ std::string FormatDecimals(float value, int decimals) {
     if (!digits.empty() && digits.back() == '.') {
         digits.pop_back();
     }
-    const bool zero = digits.find_first_not_of("0") == std::string::npos;
+    const bool zero = digits.find_first_not_of('0') == std::string::npos;
     return negative && !zero ? "-" + digits : digits;
 }
 
