@@ -9,9 +9,8 @@
 #include "platform/widgets.h"
 
 #include "game/core/base.h"
-#include "game/core/startup.h"
 #include "game/core/planet_view_scene.h"
-#include "game/ui/planet_view_layout.h"
+#include "game/core/startup.h"
 #include "game/map/galaxy_scene.h"
 #include "game/map/worldmap.h"
 #include "game/save/version.h"
@@ -20,6 +19,7 @@
 #include "game/time/time_client.h"
 #include "game/ui/music_control.h"
 #include "game/ui/network_overlay.h"
+#include "game/ui/planet_view_layout.h"
 
 #include "game/core/safeguards.h"
 

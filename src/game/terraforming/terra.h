@@ -1,5 +1,5 @@
-// The common part of a planet view (main planet or colony): the 3D model with its building and tree roots, the
-// display size, touches turned into taps, and the shake of a tap.
+// The common part of a planet view (main planet or colony): the 3D model with its building and tree roots,
+// the display size, touches turned into taps, and the shake of a tap.
 #pragma once
 
 #include <map>
@@ -48,7 +48,6 @@ class Terra : public platform::Component {
   protected:
     Terra() = default;
     Terra(const Terra&) = default;
-    Terra& operator=(const Terra&) = default;
 
   private:
     platform::Task ShakeTask(float size);

@@ -163,8 +163,10 @@ void BuildBuildingButtons(platform::Node& safe) {
                               {0.0F, -kBottomBarHeight - 6.0F}, {1056.0F, kBuildButtonsHeight});
     Picture(bar, "ui/panel", ui::kPanel);
     for (int k = 0; k < kBuildingKinds; ++k) {
-        const float col = static_cast<float>(k % 5);
-        const float row = static_cast<float>(k / 5);
+        const int column_index = k % 5;
+        const int row_index = k / 5;
+        const auto col = static_cast<float>(column_index);
+        const auto row = static_cast<float>(row_index);
         platform::Node& button = Box(bar, "Button" + std::to_string(k), {0.0F, 0.0F}, {0.0F, 0.0F},
                                      {14.0F + 206.0F * col, 14.0F + 250.0F * row}, {200.0F, 242.0F});
         MakeButton(button, ui::kButton);
