@@ -28,7 +28,7 @@ namespace starhold {
 namespace {
 
 constexpr double kTickSeconds = 1.0;           // real time between production ticks
-constexpr float kSpinDegreesPerSecond = 6.0F;  // at speed 1: a turn a minute
+constexpr float kSpinDegreesPerSecond = 1.0F;  // at speed 1
 constexpr float kTapSpin = 3.0F;               // added to the spin speed by each tap
 constexpr float kTapShake = 1.01F;
 constexpr float kAmbienceVolume = 0.5F;
@@ -148,13 +148,11 @@ void Planet::Update() {
         const auto dt = static_cast<float>(platform::Current().clock->DeltaTime());
         spin_speed += (1.0F - spin_speed) * std::min(dt, 1.0F);
         spin_angle = std::fmod(spin_angle + spin_speed * kSpinDegreesPerSecond * dt, 360.0F);
-        // The buildings and trees turn with the ground they stand on; a tap's shake swells all of them.
-        const glm::quat turned =
-            model_rest_rotation * glm::angleAxis(glm::radians(spin_angle), glm::vec3(0.0F, 1.0F, 0.0F));
-        for (platform::Node* part : {model, buildings_root, trees_root}) {
-            if (part != nullptr) {
-                part->GetTransform().local_rotation = turned;
-            }
+        // Only the ground turns: the buildings and trees stand on the half facing the camera and stay there,
+        // and at a degree a second the ground slides too slowly under them to be seen.
+        if (model != nullptr) {
+            model->GetTransform().local_rotation =
+                model_rest_rotation * glm::angleAxis(glm::radians(spin_angle), glm::vec3(0.0F, 1.0F, 0.0F));
         }
         if (model != nullptr) {
             model->GetTransform().local_scale = glm::vec3(planetSize * 10.0F * shake_scale);
