@@ -5,55 +5,17 @@
 #include <memory>
 #include <string>
 
-#include <SDL.h>
-
 #include "../tests/engine/render/planet_view_scene.h"
 #include "engine/render/generated_textures.h"
 #include "engine/render/gl_api.h"
 #include "engine/render/gl_renderer.h"
 #include "engine/scene/scene_manager_impl.h"
+#include "support/offscreen_gl.h"
 
 namespace {
 
 constexpr int kWidth = 1080;
 constexpr int kHeight = 1920;
-
-// One offscreen window and context for the whole run (GL 3.3 core, else GLES 3.0).
-bool MakeContext(std::string& error) {
-    static bool made = false;
-    static std::string failure;
-    static bool tried = false;
-    if (!tried) {
-        tried = true;
-        SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-            failure = SDL_GetError();
-        } else {
-            const int profiles[2][3] = {{3, 3, SDL_GL_CONTEXT_PROFILE_CORE},
-                                        {3, 0, SDL_GL_CONTEXT_PROFILE_ES}};
-            for (const auto& p : profiles) {
-                SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, p[0]);
-                SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, p[1]);
-                SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, p[2]);
-                SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-                SDL_Window* window =
-                    SDL_CreateWindow("bench", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-                SDL_GLContext context = window != nullptr ? SDL_GL_CreateContext(window) : nullptr;
-                if (context != nullptr) {
-                    SDL_GL_MakeCurrent(window, context);
-                    made = true;
-                    break;
-                }
-                failure = SDL_GetError();
-                if (window != nullptr) {
-                    SDL_DestroyWindow(window);
-                }
-            }
-        }
-    }
-    error = failure;
-    return made;
-}
 
 struct Fixture {
     engine::SceneManagerImpl scenes;
@@ -62,7 +24,7 @@ struct Fixture {
 
 std::unique_ptr<Fixture> MakeFixture(benchmark::State& state, bool planet_view) {
     std::string error;
-    if (!MakeContext(error)) {
+    if (!bench_support::MakeOffscreenContext(kWidth, kHeight, error)) {
         state.SkipWithError(("no offscreen GL context: " + error).c_str());
         return nullptr;
     }
