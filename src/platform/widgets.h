@@ -170,6 +170,9 @@ class Image : public ComponentOf<Image>, public Graphic {
 class Selectable {
   public:
     bool interactable = true;
+    // Drawn dimmed while not interactable; off for controls such as the tab of the page shown, which is
+    // not pressable but is the chosen one.
+    bool dim_when_not_interactable = true;
 
   protected:
     Selectable() = default;

@@ -180,7 +180,9 @@ class Painter {
             return;
         }
         if (!control->interactable) {
-            look.tint *= kDisabledTint;
+            if (control->dim_when_not_interactable) {
+                look.tint *= kDisabledTint;
+            }
         } else if (IsPressed(events_, node)) {
             look.tint *= kPressedTint;
             // Shrink around the control's centre: p -> c + (p - c) * k, then the outer look.

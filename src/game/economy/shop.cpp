@@ -16,6 +16,7 @@
 #include "game/save/player.h"
 #include "game/services/localization.h"
 #include "game/ui/shop_scroll.h"
+#include "game/ui/ui_kit.h"
 
 #include "game/core/safeguards.h"
 
@@ -146,11 +147,16 @@ void Base::OpenShop(int real, int prem) {
     shop_panel_->SetActive(true);
     EnableAllCameras(false);
     const bool items = real <= 0;
-    if (ShopItemsTab != nullptr) {
-        ShopItemsTab->interactable = !items;
-    }
-    if (ShopGoldTab != nullptr) {
-        ShopGoldTab->interactable = items;
+    // The tab of the page shown is the chosen one: bright and not pressable.
+    for (platform::Button* tab : {ShopItemsTab, ShopGoldTab}) {
+        if (tab == nullptr) {
+            continue;
+        }
+        const bool chosen = (tab == ShopItemsTab) == items;
+        tab->interactable = !chosen;
+        if (auto* image = tab->GetComponent<platform::Image>()) {
+            image->color = chosen ? ui::kButton : ui::kPanelDark;
+        }
     }
     if (ShopItemsPage != nullptr) {
         ShopItemsPage->SetActive(items);

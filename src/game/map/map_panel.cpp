@@ -96,6 +96,23 @@ void Worldmap::PrepareUI() {
     WorldmapUI->SetActive(false);
 }
 
+void Worldmap::ScrollToCurrent() {
+    const PlanetBase* current = Base::CurrentPlanet();
+    if (current == nullptr || cam == nullptr) {
+        return;
+    }
+    for (PlanetBase* base : objects) {
+        if (base != nullptr && base->id == current->id) {
+            scrollTarget = base;
+            const glm::vec3 target = base->GetNode().GetTransform().local_position;
+            glm::vec3& position = cam->GetTransform().local_position;
+            position.x = target.x;
+            position.z = target.z;
+            return;
+        }
+    }
+}
+
 void Worldmap::ToPlanetsButtonClick() {
     if (Base::script == nullptr) {
         return;
@@ -106,6 +123,9 @@ void Worldmap::ToPlanetsButtonClick() {
         current != nullptr && current->MainIsPlayers() ? current->mainPlanet : GetBaseByID(0);
     Base::script->SetCurrentPlanet(target);
     Base::script->ShowMapPanel(target);
+    if (Instance != nullptr) {
+        Instance->ScrollToCurrent();
+    }
 }
 
 void Worldmap::ManageButtonCilck() {

@@ -43,6 +43,7 @@ void Base::ShowWorldMap() {
     if (Worldmap::Instance != nullptr && Worldmap::Instance->isReady()) {
         Worldmap::Instance->Enable(true);
         Worldmap::Instance->UpdateAllRanks();
+        Worldmap::Instance->ScrollToCurrent();
     }
     ShowMapPanel(CurrentPlanet());
 }

@@ -110,6 +110,9 @@ class Worldmap : public platform::ComponentOf<Worldmap> {
     std::vector<PlanetBase*> GetNebulasBases();
     void CalculateGalaxyBounds();
     void Enable(bool state);
+    // The camera jumps to the current planet (height kept) and follows it from there.
+    void ScrollToCurrent();
+    PlanetBase* scrollTarget = nullptr;
     void ReloadAllBases();
     void ReloadAsteroids();
     void ReloadTransports();

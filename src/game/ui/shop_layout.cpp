@@ -31,7 +31,7 @@ constexpr float kPackSpacing = 40.0F;
 platform::Node& Tab(platform::Node& panel, const std::string& name, const std::string& text, float pivot_x,
                     float x) {
     platform::Node& tab = Box(panel, name, {0.5F, 0.0F}, {pivot_x, 0.0F}, {x, 190.0F}, {440.0F, 110.0F});
-    MakeButton(tab);
+    MakeButton(tab).dim_when_not_interactable = false;
     Label(Fill(tab, "Text"), text, 40);
     return tab;
 }
