@@ -39,6 +39,11 @@ const std::string kHint = kPlanetUI + "/BuildButtons/FirstBuildingHint";
 const std::string kEvent = kSafe + "/EventWindow";
 const std::string kGold = kSafe + "/StatsPanel/GoldButton/GoldText";
 const std::string kBubbles = kSafe + "/Bubbles/_bubbles_root00";
+const std::string kShop = kSafe + "/ShopPanel";
+const std::string kShopItem = kShop + "/ItemsPage/ItemsList/Content/Item";
+const std::string kBoostTimer = kPlanetUI + "/PlanetHeader/ProductionLine/BoostIcon/BoostTimer";
+const std::string kLogGrid = kSafe + "/SpaceLog/Log/Grid";
+const std::string kShip = kSafe + "/TraderShip/EnemyButton";
 const std::string kStarted = "wait-node Canvas/LoadingScreen_2 inactive 60\nseconds 1\n";
 // A spot of the planet view that no widget covers (right of the bubbles, between header and buttons).
 const std::string kTapPlanet = "touch 0.9 0.5\n";
@@ -243,6 +248,52 @@ TEST_F(EconomyScenario, BuyingPlanet1CostsPlanet0sCurrencyAndScienceConnectsEarl
     // Planet 1 starts with kind 6 already: it keeps its own starting value.
     EXPECT_TRUE((*data->mothers)[1].max_bld == -1 || (*data->mothers)[1].max_bld == 6);
     EXPECT_EQ((*data->planets)[2].buildings[6], 1);
+}
+
+TEST_F(EconomyScenario, GoldPacksBoostsAndTheExtenderFromTheShop) {
+    NewGameWithPlanet0();
+    const std::string open_shop = "tap " + kPlanetUI + "/BottomPanel/ShopButton\nseconds 0.5\n";
+    const std::string buy_boost = "tap " + kShopItem + "3/BuyButton\nseconds 0.5\n";
+    const std::vector<std::string> lines =
+        Run(kStarted + "tap " + kManage + "\nseconds 1\ntext " + kGold + "\n" + open_shop + "tap " + kShop +
+            "/GoldTab\ntap " + kShop + "/GoldPage/Pack0/BuyButton\nseconds 0.5\ntap " + kShop +
+            "/ItemsTab\n" + buy_boost + buy_boost + "children " + kLogGrid + "\ntext " + kShopItem +
+            "0/IconText\ntap " + kShopItem + "0/BuyButton\nseconds 0.5\n" + open_shop + "text " + kShopItem +
+            "0/IconText\ntap " + kShop + "/BackButton\nseconds 1\ntext " + kGold + "\ntext " + kBoostTimer +
+            "\nseconds 8\nchildren " + kLogGrid + "\n");
+    // 90 to start, 1000 from the first pack, 100 for each hour of x2, 500 for the extender.
+    EXPECT_EQ(Texts(lines, kGold), (std::vector<std::string>{"90", "390"}));
+    const std::vector<std::string> timer = Texts(lines, kBoostTimer);
+    ASSERT_EQ(timer.size(), 1U);
+    EXPECT_TRUE(StartsWith(timer[0], "1h 59m")) << timer[0];
+    // Once owned, the extender's cell says so (and its button no longer takes a tap).
+    EXPECT_EQ(Texts(lines, kShopItem + "0/IconText"), (std::vector<std::string>{"Forever", "Installed"}));
+    // The same notice twice is one entry (the template stays hidden); after 7 s the log is empty again.
+    EXPECT_TRUE(Has(lines, kLogGrid + ": 1 active of 2"));
+    EXPECT_TRUE(Has(lines, kLogGrid + ": 0 active of 1"));
+    EXPECT_TRUE(Has(lines, "[info] pendingPurchase.gold_pack_1"));
+
+    const auto data = Stored();
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->cur_g, 390);
+    ASSERT_TRUE(data->boost.has_value());
+    EXPECT_EQ(data->boost->id, 2);
+    ASSERT_TRUE(data->extender.has_value());
+    EXPECT_EQ(data->extender->permanent, 1);
+}
+
+TEST_F(EconomyScenario, ATraderShipPaysTheShareOfItsRemainingHitPointsPerTap) {
+    NewGameWithPlanet0();
+    Edit([](AllData& profile) {
+        (*profile.planets)[0].buildings[0] = 1;  // 1 per second, so ships come
+        (*profile.mothers)[0].score = 0;
+    });
+    // Shares of 1 per second: 0.9 .. 0.6 round to 1, 0.5 to even 0, less to 0; the tenth tap turns it back.
+    // A finger taps five times a second (a resting finger's auto-tap repeats at most every 0.1 s).
+    const std::vector<std::string> lines =
+        Run(kStarted + "tap " + kManage + "\nwait-node " + kShip + " active 30\nseconds 3\n" +
+            Repeat("tap " + kShip + "\nseconds 0.2\n", 10) + "text " + kScore + "\n");
+    EXPECT_EQ(Texts(lines, kScore), std::vector<std::string>{"4"});
 }
 
 TEST_F(EconomyScenario, AHandEditedProfileIsClampedAndTheGameStarts) {
