@@ -222,6 +222,12 @@ class Base : public platform::ComponentOf<Base> {
     void CheckPlanetUnlockAchievement(int planet_id);
     void PlanetCamDist();
     void SetRealPlanetUI(bool state);
+    // The background's tint behind each main planet (scene setting).
+    std::vector<platform::Color> planets_bg_color = {{0.85F, 0.90F, 1.00F, 1.0F},
+                                                     {1.00F, 0.82F, 0.78F, 1.0F},
+                                                     {0.80F, 1.00F, 0.85F, 1.0F},
+                                                     {0.95F, 0.80F, 1.00F, 1.0F},
+                                                     {0.80F, 0.95F, 1.00F, 1.0F}};
     // Moves the build camera and the background toward the current view (at once with `snap`).
     void PlaceBuildCamera(bool snap);
     // The map's bottom panel for a selected base (the buy button of a main planet not yet bought).

@@ -126,6 +126,14 @@ void Base::PlaceBuildCamera(bool snap) {
         const float target_bg = static_cast<float>(main_id) * 6.0F - 15.0F;
         bg.x = snap ? target_bg : Lerp(bg.x, target_bg, dt * 5.0F);
         background->GetTransform().local_position = bg;
+        auto* picture = background->GetComponent<platform::MeshRenderer>();
+        if (picture != nullptr && main_id >= 0 && static_cast<size_t>(main_id) < planets_bg_color.size()) {
+            const platform::Color target_tint = planets_bg_color[static_cast<size_t>(main_id)];
+            const platform::Color tint = picture->material.GetColor("_TintColor");
+            picture->material.SetColor(
+                "_TintColor",
+                snap ? target_tint : tint + (target_tint - tint) * std::clamp(dt * 5.0F, 0.0F, 1.0F));
+        }
     }
 }
 

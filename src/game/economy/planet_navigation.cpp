@@ -8,6 +8,7 @@
 #include "platform/widgets.h"
 
 #include "game/core/base.h"
+#include "game/economy/bubble_spawner.h"
 #include "game/economy/enemy.h"
 #include "game/economy/planet.h"
 #include "game/map/planet_base.h"
@@ -209,6 +210,9 @@ void Base::ShowFullPlanet() {
     last_obj_add_time = -100.0F;
     if (main != nullptr && main->enemy != nullptr && main->enemy->spawned) {
         ShowCurEnemy();
+        if (evilBubbles != nullptr) {
+            evilBubbles->GetNode().SetActive(false);
+        }
     } else {
         HideCurEnemy();
     }
@@ -352,6 +356,9 @@ void Base::SetRealPlanetUI(bool state) {
             main->REINIT();
         }
         ShowCurEnemy();
+        if (evilBubbles != nullptr) {
+            evilBubbles->GetNode().SetActive(false);
+        }
     } else {
         ShowComponent(PlanetLockDescText, false);
         Show(FirstBuildingHint, false);

@@ -51,6 +51,9 @@ void Base::PrepareUI() {
         building_icons.push_back("icon/building/" + std::to_string(k));
     }
 
+    if (planets_bg_color.size() < static_cast<size_t>(kMainPlanetsCount)) {
+        platform::LogError("Set all 5 planets BG colors!");
+    }
     platform::Node* stats = At(safe, "StatsPanel");
     GoldText = Get<platform::Text>(stats, "GoldButton/GoldText");
     LevelText = Get<platform::Text>(stats, "StatsButton/LevelBadge/LevelText");
