@@ -12,9 +12,9 @@ namespace {
 
 constexpr float kLogLeft = 16.0F;  // canvas units from the safe area's left edge
 constexpr float kLogTop = 600.0F;  // below the stats panel and the planet's header (arrows, balance, storage)
-constexpr glm::vec2 kEntrySize{560.0F, 96.0F};  // room for two lines of text
+constexpr glm::vec2 kEntrySize{760.0F, 110.0F};  // room for two lines of text
 constexpr float kPictureSize = 72.0F;
-constexpr int kEntryFontSize = 30;
+constexpr int kEntryFontSize = 27;
 constexpr int kCaptionFontSize = 64;
 const platform::Color kEntryColor{0.07F, 0.10F, 0.24F, 0.62F};  // translucent: the planet shows through
 
