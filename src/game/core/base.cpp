@@ -48,6 +48,8 @@ void Base::Awake() {
     }
     shop_panel_ = canvas_ != nullptr ? canvas_->Find("ShopPanel") : nullptr;
     build_view_ = scenes.FindByName("BuildView");
+    build_camera_ = scenes.FindByName("BuildCamera");
+    background_ = scenes.FindByName("Background");
 }
 
 void Base::Loading(bool state) {

@@ -475,6 +475,8 @@ class Base : public platform::ComponentOf<Base> {
     platform::Node* safe_area_panel_ = nullptr;
     platform::Node* shop_panel_ = nullptr;
     platform::Node* build_view_ = nullptr;
+    platform::Node* build_camera_ = nullptr;  // "BuildCamera", followed every frame
+    platform::Node* background_ = nullptr;    // "Background", the star picture behind the planets
     platform::TaskHandle cloud_task_{};
 };
 

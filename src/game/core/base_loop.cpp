@@ -99,8 +99,7 @@ void Base::UpdateCommonStats() {
 }
 
 void Base::PlaceBuildCamera(bool snap) {
-    platform::SceneManager& scenes = *platform::Current().scenes;
-    platform::Node* camera_node = scenes.FindByName("BuildCamera");
+    platform::Node* camera_node = build_camera_;
     const PlanetBase* current = CurrentPlanet();
     if (camera_node == nullptr || current == nullptr) {
         return;
@@ -120,7 +119,7 @@ void Base::PlaceBuildCamera(bool snap) {
         const float target = closing_in ? buildCameraZoomTarget - 2.0F : buildCameraZoomTarget;
         camera->orthographic_size = Lerp(camera->orthographic_size, target, dt);
     }
-    if (platform::Node* background = scenes.FindByName("Background")) {
+    if (platform::Node* background = background_) {
         const int main_id = current->mainPlanet != nullptr ? current->mainPlanet->id : 0;
         glm::vec3 bg = background->GetTransform().local_position;
         const float target_bg = static_cast<float>(main_id) * 6.0F - 15.0F;
