@@ -15,14 +15,15 @@ void BM_ClipBank(benchmark::State& state) {
 // 0: every core of the machine.
 BENCHMARK(BM_ClipBank)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// Argument: the music track (0 the galaxy map, 1 the planet view).
 void BM_Music(benchmark::State& state) {
-    const auto* info = engine::FindClip(engine::kMusicTrack0);
+    const auto* info = engine::FindClip(state.range(0) == 0 ? engine::kMusicTrack0 : engine::kMusicTrack1);
     for (auto _ : state) {
         auto samples = info->synthesize();
         benchmark::DoNotOptimize(samples.data());
     }
 }
-BENCHMARK(BM_Music)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Music)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_AllOneShots(benchmark::State& state) {
     for (auto _ : state) {
