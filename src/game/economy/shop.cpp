@@ -300,10 +300,4 @@ void Base::ShopGoldPacks_Prepare() {
     }
 }
 
-// The chest window and its random elements come with the expeditions; until then the offer is only logged.
-void Base::ChestWindowOpen(int random_elements) {
-    platform::LogWarning("ChestWindowOpen: the chest of " + std::to_string(random_elements) +
-                         " elements opens with the expeditions");
-}
-
 }  // namespace starhold

@@ -264,10 +264,10 @@ void BuildMainInterface(platform::Node& canvas, platform::Node& safe_area) {
     BuildWorldmapUI(safe_area);
     BuildStatsPanel(safe_area);
     BuildSpaceLog(safe_area);
-    BuildEventWindow(safe_area);
     platform::Node& shop = Fill(safe_area, "ShopPanel");
     BuildShopPanel(shop);
     shop.SetActive(false);
+    BuildEventWindow(safe_area);  // over the shop: a chest bought there shows what it held
     BuildInfoWindow(safe_area);
     BuildEffectsLayer(canvas);
 }

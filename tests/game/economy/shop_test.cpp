@@ -134,6 +134,21 @@ TEST_F(Shop, BuyingPaysWithGoldAndAShortageOffersTheGoldPacks) {
     EXPECT_EQ(game.CountLogPrefix("ChestWindowOpen"), 1);
 }
 
+TEST_F(Shop, AChestAddsItsElementsToTheStock) {
+    base->SaveGold(500);
+    base->OpenShop(0, 7);
+    ASSERT_TRUE(Buy(7));  // 8 random elements for 500 gold
+    EXPECT_EQ(base->gold, 0);
+    ASSERT_TRUE(data->elements.has_value());
+    int total = 0;
+    for (const int count : *data->elements) {
+        total += count;
+    }
+    EXPECT_EQ(total, 8);
+    EXPECT_TRUE(base->EventWindow->ActiveSelf()) << "the chest shows what it held";
+    EXPECT_EQ(base->EventWindowTitle->text, Localize("congradulations"));
+}
+
 TEST_F(Shop, TheOwnedExtenderCannotBeBoughtAgain) {
     base->SaveGold(1200);
     base->OpenShop(0, 1);
