@@ -86,7 +86,10 @@ class Canvas : public ComponentOf<Canvas> {
   public:
     glm::vec2 reference_resolution{1080.0F, 1920.0F};  // canvas units of the design (portrait)
     float match_width_or_height = 0.0F;                // 0: follow the width, 1: follow the height
-    int sort_order = 0;                                // canvases with a higher order are drawn on top
+    // Fit the whole reference on the screen instead: the smaller of the two scales (a portrait layout in a
+    // landscape window keeps its height, with room at the sides).
+    bool expand = false;
+    int sort_order = 0;  // canvases with a higher order are drawn on top
 
     float ScaleFactor() const;      // screen pixels per canvas unit
     glm::vec2 SizeInUnits() const;  // the screen in canvas units

@@ -1,4 +1,5 @@
 // Interface layout: canvas scaling to the screen, anchored rects through the parents, the safe area.
+#include <algorithm>
 #include <cmath>
 
 #include "engine/scene/ui_tree.h"
@@ -36,6 +37,9 @@ float Canvas::ScaleFactor() const {
     if (reference_resolution.x <= 0.0F || reference_resolution.y <= 0.0F || screen.x <= 0.0F ||
         screen.y <= 0.0F) {
         return 1.0F;
+    }
+    if (expand) {
+        return std::min(screen.x / reference_resolution.x, screen.y / reference_resolution.y);
     }
     const float log_width = std::log(screen.x / reference_resolution.x);
     const float log_height = std::log(screen.y / reference_resolution.y);

@@ -98,7 +98,7 @@ void BuildPlanetViews(platform::Node& root, platform::Node& build_view) {
     background_camera.GetTransform().local_position = {0.0F, 0.0F, 10.0F};
     platform::Node& background = root.AddChild("Background");
     background.GetTransform().local_position = {-15.0F, 0.0F, -10.0F};
-    background.GetTransform().local_scale = {64.0F, 21.0F, 1.0F};
+    background.GetTransform().local_scale = {120.0F, 40.0F, 1.0F};  // wide enough for a landscape window
     auto& bg_mesh = background.AddComponent<platform::MeshRenderer>();
     bg_mesh.mesh = "quad";
     bg_mesh.layer = kBackgroundLayer;

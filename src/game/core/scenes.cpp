@@ -32,7 +32,9 @@ const platform::Color kLoadingTextColor{0.85F, 0.90F, 1.0F, 1.0F};
 
 platform::Node& AddCanvas(platform::Node& parent, const std::string& name, int sort_order) {
     platform::Node& canvas = parent.AddChild(name);
-    canvas.AddComponent<platform::Canvas>().sort_order = sort_order;
+    auto& layout = canvas.AddComponent<platform::Canvas>();
+    layout.sort_order = sort_order;
+    layout.expand = true;  // the portrait layout stays whole in any window
     canvas.AddComponent<platform::RectTransform>().Stretch();
     return canvas;
 }
