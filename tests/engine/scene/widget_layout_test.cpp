@@ -78,6 +78,18 @@ TEST_F(WidgetTest, TheCanvasScalesCanvasUnitsToTheScreen) {
     ExpectRect(rect.ScreenRect(), Rect{{125, 250}, {500, 750}});
 }
 
+TEST_F(WidgetTest, AnExpandingCanvasKeepsTheWholeReferenceOnTheScreen) {
+    canvas_->expand = true;
+    // A landscape window: the height decides, the reference keeps its shape with room at the sides.
+    SetScreen({1280.0F, 720.0F});
+    EXPECT_FLOAT_EQ(canvas_->ScaleFactor(), 0.375F);
+    EXPECT_FLOAT_EQ(canvas_->SizeInUnits().y, 1920.0F);
+    // A tall phone: the width decides.
+    SetScreen({1080.0F, 2400.0F});
+    EXPECT_FLOAT_EQ(canvas_->ScaleFactor(), 1.0F);
+    EXPECT_FLOAT_EQ(canvas_->SizeInUnits().x, 1080.0F);
+}
+
 TEST_F(WidgetTest, SafeAreaPanelCoversTheSafePartOfTheScreen) {
     SetScreen({540.0F, 960.0F});
     platform::Screen().safe_area_px = {{0.0F, 40.0F}, {540.0F, 920.0F}};
