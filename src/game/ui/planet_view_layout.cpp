@@ -182,7 +182,7 @@ void BuildBuildingButtons(platform::Node& safe) {
     }
     ui::NewMark(bar).SetName("BuildingNewMark");
     platform::Node& hint =
-        Box(bar, "FirstBuildingHint", {0.0F, 0.0F}, {0.5F, 1.0F}, {114.0F, 0.0F}, {360.0F, 80.0F});
+        Box(bar, "FirstBuildingHint", {0.0F, 0.0F}, {0.0F, 1.0F}, {14.0F, -6.0F}, {360.0F, 80.0F});
     Picture(hint, "ui/panel_small", {0.95F, 0.75F, 0.15F, 0.95F});
     Label(Fill(hint, "Text"), "", 34, TextAlignment::MiddleCenter, {0.1F, 0.08F, 0.0F, 1.0F}).outline_width =
         0.0F;
