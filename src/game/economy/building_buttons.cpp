@@ -17,18 +17,6 @@ namespace starhold {
 
 namespace {
 
-void ShowNode(platform::Node* node, bool state) {
-    if (node != nullptr) {
-        node->SetActive(state);
-    }
-}
-
-void ShowText(platform::Text* text, bool state) {
-    if (text != nullptr) {
-        text->GetNode().SetActive(state);
-    }
-}
-
 void SetPressable(platform::Button* button, bool state) {
     if (button != nullptr) {
         button->interactable = state;
@@ -48,32 +36,32 @@ void Base::UpdateBuildingsButtons() {
     for (int k = 0; k < Planet::kBuildingKinds; ++k) {
         BuildingButtonUI& ui = buildingButtons[static_cast<size_t>(k)];
         if (!players) {
-            ShowNode(ui.root, false);
-            ShowText(ui.price, false);
-            ShowText(ui.production, false);
+            ui::Show(ui.root, false);
+            ui::Show(ui.price, false);
+            ui::Show(ui.production, false);
             SetPressable(ui.button, false);
-            ShowNode(BuildingNewMark, false);
+            ui::Show(BuildingNewMark, false);
             continue;
         }
         const int previous_count = k > 0 ? planet->BuildingCount(k - 1) : 1;
         if (k > max_id) {
             // The next kind after the allowed ones teases as "?" once the one before it stands.
             const bool teaser = k == max_id + 1 && k > 0 && previous_count > 0;
-            ShowNode(ui.root, teaser);
+            ui::Show(ui.root, teaser);
             if (teaser && ui.price != nullptr) {
                 ui.price->text = "? ";
                 ui.price->color = ui::kRed;
             }
-            ShowText(ui.price, teaser);
-            ShowText(ui.production, false);
+            ui::Show(ui.price, teaser);
+            ui::Show(ui.production, false);
             SetPressable(ui.button, teaser);
             continue;
         }
-        ShowNode(ui.root, true);
+        ui::Show(ui.root, true);
         if (k > 0 && previous_count == 0) {
             // A kind opens only after one building of the kind before it.
-            ShowText(ui.price, false);
-            ShowText(ui.production, false);
+            ui::Show(ui.price, false);
+            ui::Show(ui.production, false);
             SetPressable(ui.button, false);
             continue;
         }
@@ -85,8 +73,8 @@ void Base::UpdateBuildingsButtons() {
         if (ui.production != nullptr && static_cast<size_t>(k) < planet->buildings_dps.size()) {
             ui.production->text = "+" + FormatCurrency(planet->buildings_dps[static_cast<size_t>(k)]) + "/s";
         }
-        ShowText(ui.price, true);
-        ShowText(ui.production, true);
+        ui::Show(ui.price, true);
+        ui::Show(ui.production, true);
         if (BuildingNewMark != nullptr && ui.root != nullptr) {
             if (planet->BuildingCount(k) == 0) {
                 BuildingNewMark->SetParent(ui.root);
@@ -103,7 +91,7 @@ void Base::UpdateBuildingsButtons() {
     if (hint && FirstBuildingHintText != nullptr) {
         FirstBuildingHintText->text = Localize("Tap to build!");
     }
-    ShowNode(FirstBuildingHint, hint);
+    ui::Show(FirstBuildingHint, hint);
 }
 
 void Base::UpdateDPSBar(float dps) {

@@ -18,25 +18,13 @@
 #include "game/services/localization.h"
 #include "game/terraforming/terraforming.h"
 #include "game/ui/music_control.h"
+#include "game/ui/ui_kit.h"
 
 #include "game/core/safeguards.h"
 
 namespace starhold {
 
 namespace {
-
-void Show(platform::Node* node, bool state) {
-    if (node != nullptr) {
-        node->SetActive(state);
-    }
-}
-
-template <class T>
-void ShowComponent(T* component, bool state) {
-    if (component != nullptr) {
-        component->GetNode().SetActive(state);
-    }
-}
 
 Planet* MainPlanet(int planet_id) {
     return planet_id >= 0 && planet_id < Base::kMainPlanetsCount
@@ -161,14 +149,14 @@ void Base::ShowFullPlanet() {
         }
     }
 
-    Show(build_view_, true);
+    ui::Show(build_view_, true);
     if (platform::Node* camera_node = platform::Current().scenes->FindByName("BuildCamera")) {
         camera_node->SetActive(true);
         if (auto* camera = camera_node->GetComponent<platform::Camera>()) {
             camera->orthographic_size = 1.5F * buildCameraZoomTarget;
         }
     }
-    Show(platform::Current().scenes->FindByName("BackgroundCamera"), true);
+    ui::Show(platform::Current().scenes->FindByName("BackgroundCamera"), true);
     PlaySound("arrow_whoosh");
     platform::LogInfo("full planet add on");
 
@@ -179,7 +167,7 @@ void Base::ShowFullPlanet() {
         if (ScoreImage != nullptr) {
             ScoreImage->sprite = main->currency_sprite;
         }
-        ShowComponent(PlanetLockText, false);
+        ui::Show(PlanetLockText, false);
         for (size_t k = 0; k < buildingButtons.size(); ++k) {
             BuildingButtonUI& ui = buildingButtons[k];
             if (ui.image != nullptr && k < building_icons.size()) {
@@ -314,12 +302,12 @@ void Base::CheckNextPlanetCanBuy() {
 void Base::SetPlanetSwitchButtons() {
     const Planet* current = CurrentMainPlanet();
     if (current == nullptr) {
-        ShowComponent(PlanetLeftButton, false);
-        ShowComponent(PlanetRightButton, false);
+        ui::Show(PlanetLeftButton, false);
+        ui::Show(PlanetRightButton, false);
         return;
     }
-    ShowComponent(PlanetLeftButton, current->id > 0);
-    ShowComponent(PlanetRightButton, current->id < kMainPlanetsCount - 1);
+    ui::Show(PlanetLeftButton, current->id > 0);
+    ui::Show(PlanetRightButton, current->id < kMainPlanetsCount - 1);
     CheckNextPlanetCanBuy();
 }
 
@@ -330,27 +318,27 @@ void Base::PlanetCamDist() {
 }
 
 void Base::SetGeneralButtons(bool state) {
-    ShowComponent(ShopButton, OwnsMainPlanet(0));
+    ui::Show(ShopButton, OwnsMainPlanet(0));
     const bool g = state && OwnsMainPlanet(0);
     const PlanetBase* current = CurrentPlanet();
     const bool civilization_owned = current != nullptr && current->owner() >= 0;
     const bool planet_buttons = g && !civilization_owned;
-    Show(BuildButtonsBar, planet_buttons);
-    Show(StorageBar, planet_buttons);
-    Show(ProductionLine, planet_buttons);
-    Show(BottomPanel, g);
+    ui::Show(BuildButtonsBar, planet_buttons);
+    ui::Show(StorageBar, planet_buttons);
+    ui::Show(ProductionLine, planet_buttons);
+    ui::Show(BottomPanel, g);
 }
 
 void Base::SetRealPlanetUI(bool state) {
-    Show(PlanetUIRoot, true);
+    ui::Show(PlanetUIRoot, true);
     SetGeneralButtons(state);
-    Show(BubblesRoot, state);
-    Show(BoostIcon, state && boost > 1);
-    ShowComponent(ScoreImage, state);
-    ShowComponent(ScoreText, state);
-    ShowComponent(PlanetText, state);
-    Show(PlanetBuyButton, state);
-    ShowComponent(PlanetLockText, state);
+    ui::Show(BubblesRoot, state);
+    ui::Show(BoostIcon, state && boost > 1);
+    ui::Show(ScoreImage, state);
+    ui::Show(ScoreText, state);
+    ui::Show(PlanetText, state);
+    ui::Show(PlanetBuyButton, state);
+    ui::Show(PlanetLockText, state);
     if (state) {
         if (Planet* main = CurrentMainPlanet()) {
             main->REINIT();
@@ -360,8 +348,8 @@ void Base::SetRealPlanetUI(bool state) {
             evilBubbles->GetNode().SetActive(false);
         }
     } else {
-        ShowComponent(PlanetLockDescText, false);
-        Show(FirstBuildingHint, false);
+        ui::Show(PlanetLockDescText, false);
+        ui::Show(FirstBuildingHint, false);
         HideCurEnemy();
     }
     // The colony statistics of the main planet, the units button, the rebel lines and the terraforming

@@ -20,6 +20,8 @@
 #include "game/map/rounding.h"
 #include "game/ui/screen_place.h"
 
+#include "game/ui/ui_kit.h"
+
 #include "game/core/safeguards.h"
 
 namespace starhold {
@@ -35,12 +37,6 @@ template <class T>
 T* FindComponent(platform::Node* parent, const char* name) {
     platform::Node* node = parent != nullptr ? parent->Find(name) : nullptr;
     return node != nullptr ? node->GetComponent<T>() : nullptr;
-}
-
-void SetShown(platform::Node* node, bool shown) {
-    if (node != nullptr) {
-        node->SetActive(shown);
-    }
 }
 
 float GameTime() {
@@ -151,8 +147,8 @@ void Base::ShowCurEnemy() {
     }
     // The info panel sits on the half of the screen the ship comes from (y grows downwards).
     const bool from_upper_half = ship.startPos.y < platform::Screen().size_px.y / 2.0F;
-    SetShown(EnemyInfo_Upper, from_upper_half);
-    SetShown(EnemyInfo_Lower, !from_upper_half);
+    ui::Show(EnemyInfo_Upper, from_upper_half);
+    ui::Show(EnemyInfo_Lower, !from_upper_half);
     platform::Node* info = from_upper_half ? EnemyInfo_Upper : EnemyInfo_Lower;
     EnemyName = FindComponent<platform::Text>(info, "Name");
     EnemyImage = FindComponent<platform::Image>(info, "Picture");
@@ -173,8 +169,8 @@ void Base::HideCurEnemy() {
     if (EnemyButton != nullptr) {
         EnemyButton->GetNode().SetActive(false);
     }
-    SetShown(EnemyInfo_Upper, false);
-    SetShown(EnemyInfo_Lower, false);
+    ui::Show(EnemyInfo_Upper, false);
+    ui::Show(EnemyInfo_Lower, false);
 }
 
 void Base::CurEnemyBarUpdate(float timeTillStrike) {

@@ -12,24 +12,13 @@
 #include "game/core/base.h"
 #include "game/map/worldmap.h"
 #include "game/ui/space_log.h"
+#include "game/ui/ui_kit.h"
 
 #include "game/core/safeguards.h"
 
 namespace starhold {
 
 namespace {
-
-void Show(platform::Node* node, bool state) {
-    if (node != nullptr) {
-        node->SetActive(state);
-    }
-}
-
-void ShowButton(platform::Button* button, bool state) {
-    if (button != nullptr) {
-        button->GetNode().SetActive(state);
-    }
-}
 
 bool Visible(const platform::Node* node) {
     return node != nullptr && node->ActiveInHierarchy();
@@ -76,9 +65,9 @@ void Base::ShowInfoWindow(const std::string& title, const std::string& text, std
         InfoWindowText->text = text;
     }
     if (yesFunc) {
-        ShowButton(InfoWindowOk, false);
-        ShowButton(InfoWindowYes, true);
-        ShowButton(InfoWindowNo, true);
+        ui::Show(InfoWindowOk, false);
+        ui::Show(InfoWindowYes, true);
+        ui::Show(InfoWindowNo, true);
         if (InfoWindowYes != nullptr) {
             InfoWindowYes->OnClick.SetListener([this, yes = std::move(yesFunc)] {
                 PlayButtonSound();
@@ -96,9 +85,9 @@ void Base::ShowInfoWindow(const std::string& title, const std::string& text, std
             });
         }
     } else {
-        ShowButton(InfoWindowOk, true);
-        ShowButton(InfoWindowYes, false);
-        ShowButton(InfoWindowNo, false);
+        ui::Show(InfoWindowOk, true);
+        ui::Show(InfoWindowYes, false);
+        ui::Show(InfoWindowNo, false);
         if (InfoWindowOk != nullptr) {
             InfoWindowOk->OnClick.SetListener([this, ok = func ? std::move(func) : std::move(noFunc)] {
                 PlayButtonSound();
@@ -109,12 +98,12 @@ void Base::ShowInfoWindow(const std::string& title, const std::string& text, std
             });
         }
     }
-    Show(InfoWindow, true);
+    ui::Show(InfoWindow, true);
 }
 
 void Base::CloseInfoWindow() {
     RecordMapClick();
-    Show(InfoWindow, false);
+    ui::Show(InfoWindow, false);
 }
 
 void Base::ShowEventWindow(const std::string& sprite, const std::string& title, const std::string& text) {
@@ -127,7 +116,7 @@ void Base::ShowEventWindow(const std::string& sprite, const std::string& title, 
     if (EventWindowText != nullptr) {
         EventWindowText->text = text;
     }
-    Show(EventWindow, true);
+    ui::Show(EventWindow, true);
 }
 
 bool Base::WindowsCoverScreen() const {

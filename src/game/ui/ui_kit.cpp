@@ -49,6 +49,12 @@ platform::Button& MakeButton(platform::Node& node, platform::Color color, const 
     return node.AddComponent<platform::Button>();
 }
 
+void Show(platform::Node* node, bool state) {
+    if (node != nullptr) {
+        node->SetActive(state);
+    }
+}
+
 platform::Node& NewMark(platform::Node& parent) {
     platform::Node& mark = Box(parent, "NewMark", {1.0F, 0.0F}, {0.5F, 0.5F}, {-8.0F, 8.0F}, {44.0F, 44.0F});
     Picture(mark, "ui/circle", kRed);

@@ -37,6 +37,16 @@ platform::Text& Label(platform::Node& node, const std::string& text, int font_si
 // A button with a rounded background; its picture catches the pointer.
 platform::Button& MakeButton(platform::Node& node, platform::Color color = kButton,
                              const std::string& sprite = "ui/button");
+// Shows or hides a node that may be missing (an element the interface does not have).
+void Show(platform::Node* node, bool state);
+// Shows or hides the node of a widget that may be missing.
+template <class T>
+void Show(T* widget, bool state) {
+    if (widget != nullptr) {
+        widget->GetNode().SetActive(state);
+    }
+}
+
 // The small "new" mark in a button's top-right corner, hidden.
 platform::Node& NewMark(platform::Node& parent);
 
