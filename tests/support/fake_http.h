@@ -16,6 +16,7 @@ struct FakeReply {
     std::string error;  // non-empty: a transport error
     bool timed_out = false;
     bool never_finishes = false;  // stays pending until aborted
+    int polls_before_done = 0;    // client polls that pass before the reply arrives (a slow server)
 
     static FakeReply Text(std::string text) {
         FakeReply reply;
@@ -36,6 +37,10 @@ struct FakeReply {
         FakeReply reply;
         reply.error = "Timeout was reached";
         reply.timed_out = true;
+        return reply;
+    }
+    static FakeReply Late(FakeReply reply, int polls) {
+        reply.polls_before_done = polls;
         return reply;
     }
     static FakeReply Hanging() {
@@ -65,6 +70,10 @@ class FakeRequest final : public platform::HttpRequest {
     // Called by the client's Poll: completes the request unless it never finishes.
     void Complete() {
         if (done_ || reply_.never_finishes) {
+            return;
+        }
+        if (reply_.polls_before_done > 0) {
+            --reply_.polls_before_done;
             return;
         }
         done_ = true;

@@ -100,7 +100,13 @@ platform::Task TimeClient::ConnectTimeServer() {
         while (!request->IsDone() && GameSeconds() < deadline) {
             if (error_) {
                 error_ = false;
-                co_await platform::WaitSeconds(kSlowReplyPauseSeconds);
+                // The pause after a failure gives way to the reply: one that has arrived is read at once.
+                const double pause_end = GameSeconds() + kSlowReplyPauseSeconds;
+                // A named value: GCC 12 destroyed the lambda's captured request too early when the wait was
+                // a temporary inside the co_await.
+                platform::WaitUntil reply_or_pause_end(
+                    [request, pause_end] { return request->IsDone() || GameSeconds() >= pause_end; });
+                co_await std::move(reply_or_pause_end);
             } else {
                 co_await platform::EndOfFrame();
             }

@@ -19,7 +19,7 @@ class TimeClient : public platform::ComponentOf<TimeClient> {
   public:
     static constexpr double kRequestDeadlineSeconds = 5.0;  // game time an attempt may take
     static constexpr double kRetryPauseSeconds = 3.0;       // pause after a failed attempt
-    static constexpr double kSlowReplyPauseSeconds = 2.0;   // extra wait at the start of a retry
+    static constexpr double kSlowReplyPauseSeconds = 2.0;   // at most, at the start of a retry
 
     static TimeClient* Instance;
     static bool connected;         // a server time arrived in this run

@@ -80,9 +80,30 @@ TEST(TimeClient, ARequestPastItsDeadlineIsAbandonedAfterFiveSeconds) {
     const double start = game.engine.Clock().Time();
     ASSERT_TRUE(game.RunUntil([&] { return game.CountLog("TimeClient: error") == 1; }));
     EXPECT_NEAR(game.engine.Clock().Time() - start, 5.0, 0.1);
-    // 3 s pause, then the retry's wait begins with 2 s because the previous attempt failed.
+    // 3 s pause, then the retry, whose reply comes with the next poll and is read at once.
     ASSERT_TRUE(game.RunUntil([] { return TimeClient::connected; }));
-    EXPECT_NEAR(game.engine.Clock().Time() - start, 5.0 + 3.0 + 2.0, 0.2);
+    EXPECT_NEAR(game.engine.Clock().Time() - start, 5.0 + 3.0, 0.1);
+}
+
+// The pause at the start of a retry's wait never holds back a reply: it is taken in the frame whose poll
+// brings it, whether that is the first poll after the request or one during the 2 s.
+TEST(TimeClient, AfterARefusalAndThePauseTheRetrysReplyIsTakenOnThePollThatBringsIt) {
+    for (const int late_polls : {0, 30}) {
+        GameHarness game;
+        game.http.Queue(FakeReply::Refused());
+        game.http.Queue(FakeReply::Late(FakeReply::Text(kServerTime), late_polls));
+        game.Boot();
+        ASSERT_TRUE(game.RunUntil([&] { return game.CountLog("TimeClient: error") == 1; }));
+        const double refused_at = game.engine.Clock().Time();
+        ASSERT_TRUE(game.RunUntil([&] { return game.http.requested_urls.size() == 2; }));
+        EXPECT_NEAR(game.engine.Clock().Time() - refused_at, 3.0, 0.05) << late_polls;
+        const int64_t sent_in_frame = game.engine.FramesRun();
+
+        ASSERT_TRUE(game.RunUntil([] { return TimeClient::connected; }));
+        EXPECT_EQ(game.engine.FramesRun() - sent_in_frame, late_polls + 1) << late_polls;
+        EXPECT_EQ(game.http.requested_urls[1], kPlainUrl);
+        EXPECT_EQ(game.CountLog("TimeClient: error"), 1);
+    }
 }
 
 TEST(TimeClient, CurrentTimeFollowsTheDeviceRunTime) {
