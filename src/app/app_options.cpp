@@ -42,8 +42,8 @@ bool ParseWindowSize(const std::string& text, int& width, int& height) {
 
 const char* AppUsage() {
     return "usage: starhold [--headless] [--data-dir DIR] [--services-url URL] [--secure-url URL]\n"
-           "                [--script FILE] [--frames N] [--seed N] [--assets DIR] [--window-size WxH]\n"
-           "                [--verbose]\n";
+           "                [--ca-file FILE] [--script FILE] [--frames N] [--seed N] [--assets DIR]\n"
+           "                [--window-size WxH] [--verbose]\n";
 }
 
 std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args, std::string& error) {
@@ -71,6 +71,14 @@ std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args, 
             }
         } else if (flag == "--assets") {
             if (!value(options.assets_dir)) {
+                return std::nullopt;
+            }
+        } else if (flag == "--ca-file") {
+            if (!value(options.ca_file)) {
+                return std::nullopt;
+            }
+            if (options.ca_file.empty()) {
+                error = "--ca-file needs a file name";  // an empty name would quietly mean the system's trust
                 return std::nullopt;
             }
         } else if (flag == "--script") {

@@ -13,6 +13,7 @@ struct AppOptions {
     std::string data_dir;  // empty: the user's data folder
     std::string services_url = "http://127.0.0.1:8080/";
     std::string secure_url;     // empty: the services URL with the secure scheme
+    std::string ca_file;        // PEM certificates trusted for HTTPS instead of the system's
     std::string script_path;    // empty: no scenario
     std::string assets_dir;     // empty: the folder built in
     int64_t frames = 0;         // 0: no frame limit

@@ -2,6 +2,7 @@
 #include "app/host_services.h"
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 
 #include "engine/audio/silent_audio.h"
@@ -23,10 +24,19 @@ bool InstallHostServices(engine::Engine& engine, const AppOptions& options, std:
         error = "no data folder: set XDG_DATA_HOME or HOME, or pass --data-dir";
         return false;
     }
+    // A trust file that cannot be read would fail every secure request later with a vaguer message.
+    std::error_code ignored;
+    if (!options.ca_file.empty() && (!std::filesystem::is_regular_file(options.ca_file, ignored) ||
+                                     !std::ifstream(options.ca_file).good())) {
+        error = "cannot read the --ca-file " + options.ca_file;
+        return false;
+    }
     engine.SetJson(engine.Own(std::make_unique<engine::RapidJsonCodec>()));
     engine.SetPreferences(engine.Own(
         std::make_unique<engine::SqlitePreferenceStore>(engine::SqlitePreferenceStore::FileIn(data_dir))));
-    engine.SetHttp(engine.Own(std::make_unique<engine::CurlHttpClient>()));
+    engine::CurlHttpConfig http_config;
+    http_config.ca_file = options.ca_file;
+    engine.SetHttp(engine.Own(std::make_unique<engine::CurlHttpClient>(http_config)));
     engine.SetLocalization(engine.Own(std::make_unique<engine::TableLocalization>(
         std::filesystem::path(options.assets_dir) / "localization")));
     // Runs without a window play no sound but still take the game's sound calls; the window installs its own.
