@@ -37,20 +37,14 @@ void Base::Update() {
     }
     UpdateCommonStats();
     GenerateUnits();
-    // Trader ships fly only while a main planet is shown; the ships of the planets not shown move unseen.
-    if (const Planet* shown = CurrentMainPlanet(); shown != nullptr && shown->IsCurrentPlanetView()) {
-        for (Planet* planet : mainPlanets) {
-            if (planet != nullptr) {
-                planet->EnemyUpdate();
-            }
-        }
-    }
     if (Worldmap::Instance != nullptr) {
         if (Worldmap::Instance->IsActive()) {
             Worldmap::Instance->UpdateWorldEvents();
         } else {
             Worldmap::Instance->RareUpdateWorldEvents();
             PlaceBuildCamera(false);
+            // Trader ships fly only while a main planet is shown; the ships of the planets not shown move
+            // unseen.
             if (CurrentMainPlanet() != nullptr) {
                 for (Planet* planet : mainPlanets) {
                     if (planet != nullptr) {

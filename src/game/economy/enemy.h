@@ -1,6 +1,7 @@
 // A visiting trader ship of a main planet: its flight legs across the planet view and its hit points.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include <glm/vec2.hpp>
@@ -34,6 +35,7 @@ class Enemy {
     glm::vec2 startPos{0.0F};  // screen points
     glm::vec2 endPos{0.0F};
     glm::vec2 curPos{0.0F};
+    int64_t steps = 0;  // EnemyUpdate calls so far: one a frame while a main planet is shown
 };
 
 }  // namespace starhold

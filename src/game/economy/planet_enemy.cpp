@@ -42,6 +42,7 @@ void Planet::EnemyUpdate() {
     if (enemy == nullptr || planetBase == nullptr || !planetBase->IsPlayerOwned()) {
         return;
     }
+    ++enemy->steps;
     const float now = GameTime();
     if (!enemy->spawned) {
         // The wait only starts once the planet has its first building.

@@ -74,6 +74,25 @@ TEST_F(TraderShip, NoShipComesUntilThePlanetHasABuildingOfTheFirstKind) {
     EXPECT_LE(Ship().arrive_delay, Enemy::arriveDelay_max);
 }
 
+// Every owned planet's ship takes one step a frame while a main planet is shown, none while the map is open.
+TEST_F(TraderShip, EachShipIsSteppedOnceAFrameWhileAMainPlanetIsShownAndNeverOnTheMap) {
+    Planet* unseen = Base::mainPlanets[1];
+    ASSERT_NE(unseen, nullptr);
+    unseen->Unlock();
+    unseen->CreateEnemyIfMissing();
+    ASSERT_NE(unseen->enemy, nullptr);
+    const int64_t shown_steps = Ship().steps;
+    const int64_t unseen_steps = unseen->enemy->steps;
+    game.RunFrames(30);
+    EXPECT_EQ(Ship().steps - shown_steps, 30);
+    EXPECT_EQ(unseen->enemy->steps - unseen_steps, 30) << "the ship of a planet not shown moves unseen";
+
+    base->ShowWorldMap();
+    const int64_t on_map = Ship().steps;
+    game.RunFrames(30);
+    EXPECT_EQ(Ship().steps, on_map);
+}
+
 TEST_F(TraderShip, APlanetNotOwnedGetsNoShip) {
     Planet* other = Base::mainPlanets[3];
     ASSERT_NE(other, nullptr);
