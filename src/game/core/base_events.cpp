@@ -81,6 +81,7 @@ platform::Task Base::ActionAfterClouds(std::function<void()> action) {
 }
 
 void Base::MapButtonClick() {
+    PlayButtonSound();
     buildCameraZoomTarget *= 2.0F;
     StartActionAfterClouds([this] { ShowWorldMap(); });
     Player::SaveCurrentData();
