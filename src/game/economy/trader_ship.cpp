@@ -55,9 +55,13 @@ std::vector<std::string> Base::DefaultCivilizationSprites() {
     return sprites;
 }
 
+// None for an id without a picture; the player's own id stands for the last picture.
 std::string Base::GetEnemyCivilizationSprite(int id) const {
     if (id < 0 || static_cast<size_t>(id) >= civilizations_sprites.size()) {
-        return civilizations_sprites.empty() ? std::string() : civilizations_sprites.front();
+        return {};
+    }
+    if (id == player_avatar_id) {
+        return civilizations_sprites.back();
     }
     return civilizations_sprites[static_cast<size_t>(id)];
 }

@@ -93,6 +93,21 @@ TEST_F(TraderShip, EachShipIsSteppedOnceAFrameWhileAMainPlanetIsShownAndNeverOnT
     EXPECT_EQ(Ship().steps, on_map);
 }
 
+TEST_F(TraderShip, CivilizationPicturesByIdWithThePlayersOwnIdGivingTheLast) {
+    base->civilizations_sprites = {"civ/a", "civ/b", "civ/c", "civ/d"};
+    const struct {
+        int avatar;
+        int id;
+        const char* picture;
+    } cases[] = {{0, 0, "civ/d"}, {0, 1, "civ/b"}, {0, 3, "civ/d"}, {2, 0, "civ/a"},
+                 {2, 2, "civ/d"}, {0, -1, ""},     {0, 4, ""},      {3, 4, ""}};
+    for (const auto& item : cases) {
+        base->player_avatar_id = item.avatar;
+        EXPECT_EQ(base->GetEnemyCivilizationSprite(item.id), item.picture)
+            << "avatar " << item.avatar << ", id " << item.id;
+    }
+}
+
 TEST_F(TraderShip, APlanetNotOwnedGetsNoShip) {
     Planet* other = Base::mainPlanets[3];
     ASSERT_NE(other, nullptr);
