@@ -156,7 +156,7 @@ class Base : public platform::ComponentOf<Base> {
 
     // The player's level from the population (grows with the economy).
     void UpdateLevel();
-    // Gives `count` random terraforming elements (comes with the expeditions).
+    // Adds `count` random terraforming elements to the stock, asks for a save and shows what was found.
     void GiveRandomTerraElements(int count);
     // "1d 3h", "2h 5m", "4m 10s", "59s"; empty for a negative span.
     static std::string TimeSpanToString(TimeSpan span);

@@ -58,7 +58,4 @@ std::string Base::CurrencySprite(int id) {
     return "icon/currency/" + std::to_string(id);
 }
 
-// Placeholder until expeditions: the elements found are given there.
-void Base::GiveRandomTerraElements(int /*count*/) {}
-
 }  // namespace starhold

@@ -1,4 +1,5 @@
-// The element chest of the shop's element offers: n random terraforming elements added to the stock.
+// Random terraforming elements: the element chest of the shop's offers and the elements a capture prize or
+// an expedition gives, added to the stock and listed for the player.
 #include <array>
 #include <string>
 
@@ -15,45 +16,66 @@
 
 namespace starhold {
 
-// Each pick is one of the four elements, equally likely. The window lists what the chest held, one line a
-// kind, in the event window (the element cards come with the expeditions' windows).
-void Base::ChestWindowOpen(int random_elements) {
-    GameSaveData::AllData* data = Player::GameData();
-    platform::Random* random = platform::Current().random;
-    if (data == nullptr || random == nullptr || random_elements <= 0) {
-        platform::LogError("ChestWindowOpen: no profile for a chest of " + std::to_string(random_elements));
-        return;
-    }
-    if (!data->elements) {
-        data->elements.emplace();
-    }
-    std::vector<int>& stock = *data->elements;
-    if (stock.size() < static_cast<size_t>(kTerraElementKinds)) {
-        stock.resize(kTerraElementKinds, 0);
-    }
-    std::array<int, kTerraElementKinds> found{};
-    for (int i = 0; i < random_elements; ++i) {
-        const auto kind = static_cast<size_t>(random->RangeInt(0, kTerraElementKinds));
-        ++found[kind];
-        ++stock[kind];
-        if (kind < terraElements.size()) {
-            terraElements[kind].count = stock[kind];
-        }
-    }
-    platform::LogInfo("ChestWindowOpen: " + std::to_string(random_elements) + " elements");
-    Player::TimeTillSaveMinus(100);
+namespace {
 
+using Found = std::array<int, kTerraElementKinds>;
+
+// `count` picks, each of the four elements equally likely, each added to the stock (and the profile).
+// Nothing without a profile; `who` names the caller in the error.
+Found AddRandomElements(int count, const std::string& who) {
+    Found found{};
+    platform::Random* random = platform::Current().random;
+    if (Player::GameData() == nullptr || random == nullptr || count <= 0 ||
+        Base::terraElements.size() < found.size()) {
+        platform::LogError(who + ": no profile for " + std::to_string(count) + " elements");
+        return found;
+    }
+    for (int i = 0; i < count; ++i) {
+        const auto kind = static_cast<size_t>(random->RangeInt(0, kTerraElementKinds));
+        Base::terraElements[kind].AddOne();
+        ++found[kind];
+    }
+    return found;
+}
+
+// One line a kind that was found, in the event window (the element cards come with the expeditions'
+// windows); the picture is the kind found most.
+void ShowFound(Base& base, const Found& found) {
     std::string text;
     size_t most = 0;
     for (size_t kind = 0; kind < found.size(); ++kind) {
         if (found[kind] == 0) {
             continue;
         }
-        const std::string title = kind < terraElements.size() ? Localize(terraElements[kind].title) : "";
+        const std::string title = Localize(Base::terraElements[kind].title);
         text += (text.empty() ? "" : "\n") + ("+" + std::to_string(found[kind]) + " " + title);
         most = found[kind] > found[most] ? kind : most;
     }
-    ShowEventWindow("icon/element/" + std::to_string(most), Localize("congradulations"), text);
+    if (text.empty()) {
+        return;
+    }
+    base.ShowEventWindow("icon/element/" + std::to_string(most), Localize("congradulations"), text);
+}
+
+}  // namespace
+
+void Base::ChestWindowOpen(int random_elements) {
+    const Found found = AddRandomElements(random_elements, "ChestWindowOpen");
+    if (found == Found{}) {
+        return;
+    }
+    platform::LogInfo("ChestWindowOpen: " + std::to_string(random_elements) + " elements");
+    Player::TimeTillSaveMinus(100);
+    ShowFound(*this, found);
+}
+
+void Base::GiveRandomTerraElements(int count) {
+    const Found found = AddRandomElements(count, "GiveRandomTerraElements");
+    if (found == Found{}) {
+        return;
+    }
+    Player::TimeTillSaveMinus(100);
+    ShowFound(*this, found);
 }
 
 }  // namespace starhold

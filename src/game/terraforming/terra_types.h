@@ -20,6 +20,11 @@ struct TerraElement {
     int id = 0;
     std::string title;  // localisation key
     int count = 0;      // stock, mirrored in the profile's elements array
+
+    // The stock from the profile (0 when the profile holds none for this kind).
+    void Load();
+    // One more, written into the profile at once; without a profile nothing changes.
+    void AddOne();
 };
 
 inline constexpr int kTerraElementKinds = 4;

@@ -1,4 +1,7 @@
-// A base's record values and clamping, titles, defences and the training tick.
+// A base's record values and clamping, titles, defences, the capture prize and the training tick.
+#include <numeric>
+#include <vector>
+
 #include "game/time/time_client.h"
 #include "map_fixture.h"
 
@@ -59,14 +62,40 @@ TEST_F(PlanetBaseRecord, DefencesCountFromTheOutpostOn) {
     EXPECT_EQ(Worldmap::nebulas[0]->DefencesUnitsBonus(), 1.0F);
 }
 
-TEST_F(PlanetBaseRecord, TheCapturePrizeIsPaidOnce) {
+// The prize is two random elements, in the stock and on disk with the next frame's save.
+TEST_F(PlanetBaseRecord, TheCapturePrizeIsPaidOnceInTwoElements) {
+    const auto total = [](const std::vector<int>& counts) {
+        return std::accumulate(counts.begin(), counts.end(), 0);
+    };
+    const auto in_play = [] {
+        int sum = 0;
+        for (const starhold::TerraElement& element : starhold::Base::terraElements) {
+            sum += element.count;
+        }
+        return sum;
+    };
+    const auto stored = [&] {
+        const auto data = starhold::Player::StringToGameData(starhold::Player::GetDataString());
+        return data != nullptr && data->elements ? total(*data->elements) : -1;
+    };
+    auto& stock = *starhold::Player::GameData()->elements;
+    const int before = total(stock);
     PlanetBase& colony = *Colonies(0)[0];
     colony.CheckCapturePrize();
     EXPECT_EQ(colony.SaveData()->capture_prize, 1);
+    EXPECT_EQ(total(stock), before + 2);
+    EXPECT_EQ(in_play(), before + 2);
+    EXPECT_TRUE(starhold::Base::script->EventWindow->ActiveSelf()) << "the player sees what was found";
+    game_.RunFrames(1);
+    EXPECT_EQ(stored(), before + 2);
+
+    colony.CheckCapturePrize();
+    EXPECT_EQ(total(stock), before + 2) << "a base pays once";
     colony.SaveData()->capture_prize = 0;
     colony.SetOwner(-1);
     colony.CheckCapturePrize();
     EXPECT_EQ(colony.SaveData()->capture_prize, 1);
+    EXPECT_EQ(total(stock), before + 4);
 }
 
 // Units trained (or drained into protein) over the time since the last unit step; the rest is dropped.
