@@ -67,6 +67,9 @@ platform::Task Base::StartGameThread() {
     } while (!Player::IsDataLoaded() || !MyPlayServices::Instance->IsCloudChecked ||
              NetworkOverlay::IsEnabled());
 
+    for (TerraElement& element : terraElements) {
+        element.Load();
+    }
     for (Civilization& civilization : civilizations) {
         civilization.LoadWar();
     }

@@ -1,6 +1,9 @@
 // The start sequence on the headless engine: first launch, second launch, clean-up of obsolete keys.
 #include <gtest/gtest.h>
 
+#include <numeric>
+#include <vector>
+
 #include "game/core/base.h"
 #include "game/devtools/kill_profile.h"
 #include "game/save/player.h"
@@ -104,6 +107,26 @@ TEST(StartSequence, WaitsForTheClockWhileTheServerIsDown) {
 
     game.http.SetFallback(ServerTime());
     EXPECT_TRUE(game.RunUntil([&] { return game.Started(); }));
+}
+
+// The element counts in play come from the profile at every start, so a restart keeps them.
+TEST(StartSequence, ARestartKeepsTheElementCounts) {
+    GameHarness game;
+    game.http.SetFallback(ServerTime());
+    ASSERT_TRUE(game.BootUntilStarted());
+    Base::script->GiveRandomTerraElements(6);
+    Player::SaveCurrentData();
+    const std::vector<int> stock = *Player::GameData()->elements;
+    ASSERT_EQ(std::accumulate(stock.begin(), stock.end(), 0), 6);
+
+    Base::script->Restart();
+    game.RunFrames(1);
+    ASSERT_TRUE(game.RunUntil([&] { return game.Started(); }));
+    EXPECT_EQ(game.CountLog("RESTARTING!"), 2) << "the first launch's restart and this one";
+    ASSERT_EQ(Base::terraElements.size(), stock.size());
+    for (size_t kind = 0; kind < stock.size(); ++kind) {
+        EXPECT_EQ(Base::terraElements[kind].count, stock[kind]) << "element " << kind;
+    }
 }
 
 TEST(StartSequence, RatingRewardGrantsOneTenMinuteBoost) {
