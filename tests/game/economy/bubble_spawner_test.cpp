@@ -189,6 +189,31 @@ TEST_F(Bubbles, ProteinPaysTimesTheWholeProductionOfItsMainPlanet) {
     EXPECT_EQ(protein->GetNumActive(), 0);
 }
 
+// Under one per second of production a protein bubble still pays one a unit, not nothing for its protein.
+TEST_F(Bubbles, ProteinPaysOneAUnitEvenUnderOnePerSecondOfProduction) {
+    planet->bubbleSpawner->SetActive(false);
+    BubbleSpawner* protein = base->proteinBubbles;
+    ASSERT_NE(protein, nullptr);
+    protein->SetPlanet(planet->planetBase);
+    protein->SetActive(true);
+    const struct {
+        float dps;
+        int64_t pays;
+    } cases[] = {{0.0F, 40}, {0.4F, 40}, {0.99F, 40}, {1.0F, 40}, {2.5F, 80}};
+    for (const auto& item : cases) {
+        planet->dps = item.dps;
+        planet->planetBase->SetProtein(40);
+        game.RunFrames(1);
+        const std::vector<Bubble*> shown = Active(*protein);
+        ASSERT_EQ(shown.size(), 1U) << item.dps;
+        const int64_t balance = planet->PermanentScore();
+        game.engine.Interface().ClickAt(shown[0]->ScreenPoint());
+        game.RunFrames(kFramesForPop);
+        EXPECT_EQ(planet->PermanentScore(), balance + item.pays) << item.dps << " per second";
+        EXPECT_EQ(planet->planetBase->protein(), 0) << item.dps << " per second";
+    }
+}
+
 TEST_F(Bubbles, RebelPicturesAndTheRebelBubbleOfAColony) {
     struct Case {
         float rebels;
