@@ -30,6 +30,31 @@ TEST_F(RankUpdate, ReachGrowsByOnePerOwnedColonyForTheWholeSystem) {
     EXPECT_EQ(View(1).coloniesDPSBonus, 0.0F);
 }
 
+// A colony's population is its garrison plus a tenth of its main planet's, and it counts towards the
+// player's level: 2400 on the main planet and its colony take the player past the 2560 of level 5.
+TEST_F(RankUpdate, AnOwnedColonyAddsATenthOfItsMainPlanetToThePopulationAndTheLevel) {
+    starhold::GameSaveData::AllData& data = *starhold::Player::GameData();
+    ASSERT_EQ(data.level, 1);
+    PlanetBase& main = Base(0);
+    PlanetBase& colony = *Colonies(0)[0];
+    Own(main);
+    main.buildings_number() = {0, 0, 0, 0, 0, 0, 0, 0, 3, 0};  // three of 800 each
+    Rank();
+    ASSERT_EQ(main.population, 2400);
+    EXPECT_EQ(colony.population, colony.unitsMax_default) << "a colony not owned counts its garrison";
+    EXPECT_EQ(data.level, 4) << "2400 alone";
+
+    Own(colony);
+    ASSERT_FLOAT_EQ(colony.TerraPopulationBonus(), 1.0F);
+    Rank();
+    EXPECT_EQ(colony.population, colony.unitsMax_default + 240);
+    ASSERT_LT(2400 + colony.unitsMax_default + 24, 2560) << "a smaller share would leave level 4";
+    EXPECT_EQ(data.level, 5);
+    EXPECT_EQ(starhold::Base::script->LevelText->text, "5");
+    EXPECT_EQ(starhold::Base::script->PopulationText->text,
+              starhold::Base::FormatCurrency(2400 + colony.population));
+}
+
 TEST_F(RankUpdate, ColonyCapacityFollowsOwnerAndDefences) {
     PlanetBase& colony = *Colonies(0)[10];
     const int garrison = colony.unitsMax_default;  // 15
@@ -179,6 +204,29 @@ TEST_F(RankUpdate, NearestBaseOfAnOwner) {
     EXPECT_EQ(Worldmap::GetNearestPlanetFrom(colonies[5], -1, true), main_nearer ? &Base(0) : colonies[9]);
     EXPECT_EQ(Worldmap::GetNearestPlanetFrom(colonies[5], -1, false), colonies[9])
         << "main planets only when asked";
+}
+
+// Bases exactly as far away: the lower id wins, main planets included when they take part.
+TEST_F(RankUpdate, ANearestTieGoesToTheLowerId) {
+    const std::vector<PlanetBase*> colonies = Colonies(0);
+    PlanetBase& from = *colonies[0];
+    const glm::vec3 origin = from.GetNode().GetTransform().local_position;
+    const struct {
+        PlanetBase* lower;
+        PlanetBase* higher;
+        bool use_mains;
+    } cases[] = {{colonies[2], colonies[6], false}, {&Base(0), colonies[1], true}};
+    for (const auto& item : cases) {
+        ASSERT_LT(item.lower->id, item.higher->id);
+        Own(*item.lower);
+        Own(*item.higher);
+        item.lower->GetNode().GetTransform().local_position = origin + glm::vec3(3.0F, 0.0F, 0.0F);
+        item.higher->GetNode().GetTransform().local_position = origin + glm::vec3(0.0F, 0.0F, -3.0F);
+        ASSERT_EQ(glm::distance(item.lower->Position(), from.Position()),
+                  glm::distance(item.higher->Position(), from.Position()));
+        EXPECT_EQ(Worldmap::GetNearestPlanetFrom(&from, -1, item.use_mains), item.lower)
+            << "ids " << item.lower->id << " and " << item.higher->id;
+    }
 }
 
 }  // namespace
