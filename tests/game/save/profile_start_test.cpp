@@ -9,7 +9,9 @@
 
 #include "engine/json/rapidjson_codec.h"
 #include "engine/prefs/memory_preference_store.h"
+#include "game/core/base.h"
 #include "game/map/worldmap.h"
+#include "game/save/player.h"
 #include "game/save/game_save_data.h"
 #include "game/save/profile_text.h"
 #include "profile_world.h"
@@ -161,6 +163,39 @@ INSTANTIATE_TEST_SUITE_P(
                             EXPECT_EQ(d.planets->back().id, static_cast<int>(d.planets->size()) - 1);
                         }}),
     [](const ::testing::TestParamInfo<StartRepairCase>& param_info) { return param_info.param.name; });
+
+// A repair that cannot reach the disk (disk full) is played without a restart: restarting would load the
+// same unrepaired profile and repair it again, without end. The next save that succeeds stores the repair.
+TEST_F(ProfileStartTest, ARepairThatCannotBeSavedIsPlayedWithoutARestartAndSavedLater) {
+    ASSERT_TRUE(Run());
+    std::unique_ptr<AllData> data = Stored();
+    ASSERT_NE(data, nullptr);
+    data->elements = std::vector<int>{7};
+    Store(*data);
+    ASSERT_TRUE(prefs_.Flush());
+
+    prefs_.SetFlushFails(true);
+    ASSERT_TRUE(Run());
+    EXPECT_EQ(game_->CountLog("Fixing elemets array..."), 1);
+    EXPECT_EQ(game_->CountLog("Base: the changed profile could not be saved; the game goes on without a restart"),
+              1);
+    EXPECT_EQ(Restarts(), 0);
+    EXPECT_FALSE(Player::IsDataSaved());
+    EXPECT_TRUE(prefs_.HasUnflushedChanges()) << "nothing reached the disk";
+    EXPECT_EQ(Player::GameData()->elements, (std::vector<int>{7, 0, 0, 0}));
+    game_->engine.QueueAppEvent(platform::AppEvent::Pause);
+    game_->engine.DeliverAppEvents();
+    EXPECT_FALSE(Base::script->need_restart) << "an unsaved game is not restarted on resume";
+
+    prefs_.SetFlushFails(false);
+    Player::TimeTillSaveMinus(100);
+    game_->RunFrames(1);
+    EXPECT_TRUE(Player::IsDataSaved());
+    EXPECT_FALSE(prefs_.HasUnflushedChanges());
+    const std::unique_ptr<AllData> saved = Stored();
+    ASSERT_NE(saved, nullptr);
+    EXPECT_EQ(saved->elements, (std::vector<int>{7, 0, 0, 0}));
+}
 
 TEST_F(ProfileStartTest, AnOldInstallationIsConvertedOnceAndKeepsItsOldKeys) {
     testing::WriteOldKeys(prefs_, codec_, "old_format_keys.json");
