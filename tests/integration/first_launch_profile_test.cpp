@@ -1,5 +1,6 @@
 // The real game binary against the real companion server: a first launch stores a complete profile in the
-// SQLite store and restarts once; the second launch repairs nothing and starts.
+// SQLite store and restarts once; the second launch repairs nothing and starts. A stored profile that does
+// not read is kept aside on disk and a new game starts.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -111,6 +112,42 @@ TEST_F(FirstLaunchProfile, TheFirstLaunchStoresACompleteProfileAndTheSecondRepai
     EXPECT_EQ(Count(second, "[info] RESTARTING!"), 0);
     EXPECT_EQ(Count(second, "[info] Base:  First launch!"), 0);
     EXPECT_EQ(Count(second, "[info] LoadMainPlanets end."), 1);
+}
+
+// A stored profile that does not read is moved aside in the store on disk, and a new game starts.
+TEST_F(FirstLaunchProfile, AStoredProfileThatDoesNotReadIsKeptAsideAndANewGameStarts) {
+    ASSERT_GT(port_, 0);
+    Launch();
+    const std::string damaged = "{\"gameplay\":{\"str\":\"1.02:03:04\"},\"cur_g\":12";
+    {
+        engine::SqlitePreferenceStore store(engine::SqlitePreferenceStore::FileIn(root_ / "data"));
+        store.SetString(store.GetString("cur_user"), damaged);
+        ASSERT_TRUE(store.Flush());
+    }
+    const std::vector<std::string> second = Launch();
+    EXPECT_EQ(Count(second,
+                    "[error] Base: the stored profile could not be read; it is kept under "
+                    "'profile_backup.default_user_id."),
+              1);
+    EXPECT_EQ(Count(second, "[info] Base:  First launch! Creating initial data..."), 1);
+    EXPECT_EQ(Count(second, "[info] RESTARTING!"), 1);
+    EXPECT_EQ(Count(second, "[info] Base: telling the player the old profile is kept under "), 1);
+    EXPECT_EQ(Count(second, "[info] LoadMainPlanets end."), 1);
+    const auto data = StoredProfile();
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->valid, 1);
+    {
+        engine::SqlitePreferenceStore store(engine::SqlitePreferenceStore::FileIn(root_ / "data"));
+        const std::string keys = store.GetString("profile_backups");
+        ASSERT_FALSE(keys.empty());
+        EXPECT_EQ(std::count(keys.begin(), keys.end(), '\n'), 1);
+        EXPECT_EQ(store.GetString(keys.substr(0, keys.find('\n'))), damaged);
+    }
+
+    const std::vector<std::string> third = Launch();
+    EXPECT_EQ(Count(third, "[error]"), 0);
+    EXPECT_EQ(Count(third, "[info] RESTARTING!"), 0);
+    EXPECT_EQ(Count(third, "[info] Base: telling the player"), 0);
 }
 
 }  // namespace

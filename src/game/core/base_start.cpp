@@ -9,6 +9,7 @@
 
 #include "game/map/worldmap.h"
 #include "game/save/player.h"
+#include "game/save/profile_backup.h"
 #include "game/services/localization.h"
 #include "game/services/my_ads.h"
 #include "game/services/my_play_services.h"
@@ -48,12 +49,6 @@ platform::Task Base::StartGameThread() {
     LoadDefaultProfile();
     if (platform::Current().scenes->IsLoadPending()) {
         co_return;  // a created profile restarts the game: nothing more of this run matters
-    }
-    if (Player::GameData() == nullptr) {
-        if (LoadingText != nullptr) {
-            LoadingText->text = Localize("profile_unreadable");
-        }
-        co_return;  // without a profile nothing may start, and nothing is written over what is stored
     }
 
     do {
@@ -101,6 +96,10 @@ void Base::StartGame() {
         ShowWorldMap();
     }
     PlaceBuildCamera(true);
+    if (const std::string kept = ProfileBackup::TakeNotice(prefs); !kept.empty()) {
+        platform::LogInfo("Base: telling the player the old profile is kept under '" + kept + "'");
+        ShowEventWindow("icon/info", Localize("profile_kept_title"), Localize("profile_kept"));
+    }
     GameSaveData::AllData* data = Player::current_data.get();
     if (data != nullptr && data->app_rated == 2) {
         AddBoostTime(0, 10, 2);

@@ -1,6 +1,8 @@
-// Loading the profile at start: a stored one is completed and repaired, an old-format installation is
-// converted, a first launch gets the starting profile; anything changed is saved and the game restarts.
+// Loading the profile at start: a stored one is completed and repaired, one that does not read is moved
+// aside, an old-format installation is converted, a first launch gets the starting profile; anything changed
+// is saved and the game restarts.
 #include <memory>
+#include <string>
 
 #include "platform/preferences.h"
 #include "platform/services.h"
@@ -9,6 +11,7 @@
 #include "game/map/planet_base.h"
 #include "game/map/worldmap.h"
 #include "game/save/player.h"
+#include "game/save/profile_backup.h"
 #include "game/save/profile_conversion.h"
 #include "game/save/profile_repair.h"
 #include "game/time/time_client.h"
@@ -22,10 +25,12 @@ void Base::LoadDefaultProfile() {
     platform::PreferenceStore& prefs = *platform::Current().prefs;
     bool changed = false;
     if (Player::current_data == nullptr) {
-        if (!Player::GetDataString().empty()) {
-            // A new profile written over one that did not read would destroy the player's game.
-            platform::LogError("Base: the stored profile could not be read; it is kept and the game stops");
-            return;
+        if (const std::string stored = Player::GetDataString(); !stored.empty()) {
+            // The player's game is moved aside, never written over; a new one starts as if none were stored.
+            const std::string kept =
+                ProfileBackup::Keep(prefs, Player::Id(), stored, TimeClient::GetCurrentTime());
+            platform::LogError("Base: the stored profile could not be read; it is kept under '" + kept +
+                               "' and a new game starts");
         }
         if (HasUnconvertedOldFormat(prefs)) {
             ConvertOldFormat(*this, prefs);

@@ -1,5 +1,5 @@
 // The profile at start, through the whole headless game on the real galaxy: first launch, repairs of a
-// stored profile, old-format conversion, and a stored profile that does not read (kept, game stopped).
+// stored profile, old-format conversion, and a stored profile that does not read (moved aside, new game).
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -11,9 +11,11 @@
 #include "engine/prefs/memory_preference_store.h"
 #include "game/core/base.h"
 #include "game/map/worldmap.h"
-#include "game/save/player.h"
 #include "game/save/game_save_data.h"
+#include "game/save/player.h"
+#include "game/save/profile_backup.h"
 #include "game/save/profile_text.h"
+#include "game/services/localization.h"
 #include "profile_world.h"
 #include "support/game_harness.h"
 
@@ -177,8 +179,9 @@ TEST_F(ProfileStartTest, ARepairThatCannotBeSavedIsPlayedWithoutARestartAndSaved
     prefs_.SetFlushFails(true);
     ASSERT_TRUE(Run());
     EXPECT_EQ(game_->CountLog("Fixing elemets array..."), 1);
-    EXPECT_EQ(game_->CountLog("Base: the changed profile could not be saved; the game goes on without a restart"),
-              1);
+    EXPECT_EQ(
+        game_->CountLog("Base: the changed profile could not be saved; the game goes on without a restart"),
+        1);
     EXPECT_EQ(Restarts(), 0);
     EXPECT_FALSE(Player::IsDataSaved());
     EXPECT_TRUE(prefs_.HasUnflushedChanges()) << "nothing reached the disk";
@@ -237,15 +240,47 @@ TEST_F(ProfileStartTest, AMarkedInstallationWithoutAProfileStartsANewGameInstead
     EXPECT_EQ((*data->mothers)[0].score, 0);
 }
 
-TEST_F(ProfileStartTest, AStoredProfileThatDoesNotReadIsKeptAndTheGameDoesNotStart) {
+// The player's game is moved aside under a dated key and a new one starts as if none were stored: a new game,
+// or the old installation's conversion. The next start tells the player, once.
+TEST_F(ProfileStartTest, AStoredProfileThatDoesNotReadIsKeptAsideAndANewGameStarts) {
     const std::string damaged = "{\"gameplay\":{\"str\":\"1.02:03:04\"},\"cur_g\":12";
-    prefs_.SetString(kProfileKey, damaged);
-    EXPECT_FALSE(Run());
-    EXPECT_EQ(game_->CountLog("Base: the stored profile could not be read; it is kept and the game stops"),
-              1);
-    EXPECT_EQ(Restarts(), 0);
-    EXPECT_EQ(prefs_.GetString(kProfileKey), damaged);
-    EXPECT_EQ(game_->LoadingLine(), "profile_unreadable");
+    const struct {
+        bool old_installation;
+        const char* started_by;
+    } cases[] = {{false, "Base:  First launch! Creating initial data..."},
+                 {true, "Base:  Converting old format"}};
+    for (const auto& item : cases) {
+        prefs_.DeleteAll();
+        if (item.old_installation) {
+            testing::WriteOldKeys(prefs_, codec_, "old_format_keys.json");
+        }
+        prefs_.SetString(kProfileKey, damaged);
+        ASSERT_TRUE(Run()) << item.started_by;
+        const std::vector<std::string> kept = ProfileBackup::Keys(prefs_);
+        ASSERT_EQ(kept.size(), 1U);
+        const std::string dated = std::string("profile_backup.") + kProfileKey + ".2026-12-23T01:38:";
+        EXPECT_EQ(kept[0].rfind(dated, 0), 0U) << kept[0];
+        EXPECT_EQ(prefs_.GetString(kept[0]), damaged) << "the player's text, byte for byte";
+        EXPECT_EQ(game_->CountLog("Base: the stored profile could not be read; it is kept under '" + kept[0] +
+                                  "' and a new game starts"),
+                  1);
+        EXPECT_EQ(game_->CountLog(item.started_by), 1);
+        EXPECT_EQ(Restarts(), 1);
+        const std::unique_ptr<AllData> data = Stored();
+        ASSERT_NE(data, nullptr);
+        EXPECT_EQ(data->valid, 1);
+        EXPECT_EQ((*data->mothers)[0].score, item.old_installation ? 123456789012 : 0);
+        EXPECT_TRUE(Base::script->EventWindow->ActiveSelf()) << "the player is told at the start";
+        EXPECT_EQ(Base::script->EventWindowTitle->text, Localize("profile_kept_title"));
+        EXPECT_EQ(Base::script->EventWindowText->text, Localize("profile_kept"));
+
+        ASSERT_TRUE(Run());
+        EXPECT_EQ(Restarts(), 0);
+        EXPECT_EQ(game_->CountLogPrefix("Base: the stored profile could not be read"), 0);
+        EXPECT_FALSE(Base::script->EventWindow->ActiveSelf()) << "told once";
+        EXPECT_EQ(ProfileBackup::Keys(prefs_), kept);
+        EXPECT_EQ(prefs_.GetString(kept[0]), damaged);
+    }
 }
 
 }  // namespace
