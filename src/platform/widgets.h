@@ -249,6 +249,7 @@ class ScrollList : public ComponentOf<ScrollList>, public Selectable {
 
 // A one-line text field. Every character typed or set passes the validation callback, which returns the
 // character to insert (possibly changed) or 0 to refuse it; `character_limit` (0: none) counts characters.
+// Malformed UTF-8 that is set or inserted becomes one U+FFFD per damaged sequence (Utf8Stepping::Sequence).
 class InputField : public ComponentOf<InputField>, public Selectable {
   public:
     using Validator = std::function<char32_t(std::u32string_view text, size_t pos, char32_t ch)>;

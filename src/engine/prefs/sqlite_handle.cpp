@@ -4,6 +4,8 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/utf8.h"
+
 namespace engine {
 
 SqliteStatement::SqliteStatement(sqlite3* db, std::string_view sql) {
@@ -171,41 +173,12 @@ bool IsPlainUtf8(std::string_view bytes) {
                 continue;
             }
         }
-        const auto lead = static_cast<unsigned char>(bytes[i]);
-        size_t extra = 0;
-        std::uint32_t code = 0;
-        if (lead != 0 && lead < 0x80) {
-            ++i;
-            continue;
-        }
-        if ((lead & 0xE0) == 0xC0) {  // a zero byte, like any other bad lead, ends in the last branch
-            extra = 1;
-            code = lead & 0x1FU;
-        } else if ((lead & 0xF0) == 0xE0) {
-            extra = 2;
-            code = lead & 0x0FU;
-        } else if ((lead & 0xF8) == 0xF0) {
-            extra = 3;
-            code = lead & 0x07U;
-        } else {
+        // NUL is refused here too: SQLite text ends at it.
+        const platform::Utf8Sequence sequence = platform::ReadUtf8Sequence(bytes, i);
+        if (sequence.length == 0 || sequence.code == 0) {
             return false;
         }
-        if (i + extra >= bytes.size()) {
-            return false;
-        }
-        for (size_t k = 1; k <= extra; ++k) {
-            const auto next = static_cast<unsigned char>(bytes[i + k]);
-            if ((next & 0xC0) != 0x80) {
-                return false;
-            }
-            code = (code << 6U) | (next & 0x3FU);
-        }
-        // Overlong forms, surrogates and values past U+10FFFF are not UTF-8.
-        static constexpr std::uint32_t kMinForLength[] = {0, 0x80, 0x800, 0x10000};
-        if (code < kMinForLength[extra] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
-            return false;
-        }
-        i += extra + 1;
+        i += sequence.length;
     }
     return true;
 }

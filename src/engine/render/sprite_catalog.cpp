@@ -7,44 +7,19 @@
 #include <rapidjson/document.h>
 #include <rapidjson/error/en.h>
 
+#include "platform/utf8.h"
+
 namespace engine {
 
 namespace {
 
-// The first code point of a UTF-8 text, or 0 when it is not valid UTF-8.
+// The first code point of a UTF-8 text, or 0 when it is empty or does not start with a well-formed one.
 char32_t FirstCodePoint(std::string_view text) {
     if (text.empty()) {
         return 0;
     }
-    const auto b0 = static_cast<unsigned char>(text[0]);
-    int extra = 0;
-    char32_t cp = 0;
-    if (b0 < 0x80) {
-        return b0;
-    }
-    if ((b0 & 0xE0) == 0xC0) {
-        extra = 1;
-        cp = b0 & 0x1F;
-    } else if ((b0 & 0xF0) == 0xE0) {
-        extra = 2;
-        cp = b0 & 0x0F;
-    } else if ((b0 & 0xF8) == 0xF0) {
-        extra = 3;
-        cp = b0 & 0x07;
-    } else {
-        return 0;
-    }
-    if (text.size() < static_cast<size_t>(extra) + 1) {
-        return 0;
-    }
-    for (int i = 1; i <= extra; ++i) {
-        const auto b = static_cast<unsigned char>(text[static_cast<size_t>(i)]);
-        if ((b & 0xC0) != 0x80) {
-            return 0;
-        }
-        cp = (cp << 6) | (b & 0x3F);
-    }
-    return cp;
+    const platform::Utf8Sequence first = platform::ReadUtf8Sequence(text, 0);
+    return first.length == 0 ? 0 : first.code;
 }
 
 }  // namespace

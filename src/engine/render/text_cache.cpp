@@ -8,7 +8,7 @@
 
 #include "engine/render/surface_image.h"
 #include "engine/render/ttf_font.h"
-#include "engine/scene/utf8.h"
+#include "platform/utf8.h"
 
 namespace engine {
 
@@ -93,8 +93,10 @@ int TextCache::Width(std::string_view text, size_t chars, int pixel_size) {
         return 0;
     }
     TTF_Font* font = handle->font;
-    const std::u32string wide = DecodeUtf8(text);
-    const std::string prefix = EncodeUtf8(std::u32string_view(wide).substr(0, std::min(chars, wide.size())));
+    // Characters as the input field counts them, so a caret lands where the field has it.
+    const std::u32string wide = platform::DecodeUtf8(text, platform::Utf8Stepping::Sequence);
+    const std::string prefix =
+        platform::EncodeUtf8(std::u32string_view(wide).substr(0, std::min(chars, wide.size())));
     int w = 0;
     int h = 0;
     TTF_SizeUTF8(font, prefix.c_str(), &w, &h);

@@ -1,12 +1,18 @@
 // The one-line text field: characters pass the validation callback and the length limit.
 #include <algorithm>
 
-#include "engine/scene/utf8.h"
+#include "platform/utf8.h"
 #include "platform/widgets.h"
 
 namespace platform {
 
 namespace {
+
+// A malformed sequence in set or inserted text becomes one U+FFFD, so a damaged character is one character
+// to the caret, the limit and the backspace.
+std::u32string Decode(std::string_view utf8) {
+    return DecodeUtf8(utf8, Utf8Stepping::Sequence);
+}
 
 // Inserts into `text` at `caret`, one character at a time; returns how many went in.
 size_t InsertChars(std::u32string& text, size_t& caret, std::u32string_view chars, size_t limit,
@@ -36,8 +42,8 @@ size_t InsertChars(std::u32string& text, size_t& caret, std::u32string_view char
 void InputField::SetText(std::string_view utf8) {
     std::u32string text;
     size_t caret = 0;
-    InsertChars(text, caret, engine::DecodeUtf8(utf8), character_limit, validation);
-    std::string encoded = engine::EncodeUtf8(text);
+    InsertChars(text, caret, Decode(utf8), character_limit, validation);
+    std::string encoded = EncodeUtf8(text);
     caret_ = caret;
     if (encoded != text_) {
         text_ = std::move(encoded);
@@ -46,29 +52,29 @@ void InputField::SetText(std::string_view utf8) {
 }
 
 size_t InputField::Insert(std::string_view utf8) {
-    return Insert(engine::DecodeUtf8(utf8));
+    return Insert(Decode(utf8));
 }
 
 size_t InputField::Insert(std::u32string_view chars) {
-    std::u32string text = engine::DecodeUtf8(text_);
+    std::u32string text = Decode(text_);
     caret_ = std::min(caret_, text.size());
     const size_t inserted = InsertChars(text, caret_, chars, character_limit, validation);
     if (inserted > 0) {
-        text_ = engine::EncodeUtf8(text);
+        text_ = EncodeUtf8(text);
         Changed();
     }
     return inserted;
 }
 
 void InputField::Backspace() {
-    std::u32string text = engine::DecodeUtf8(text_);
+    std::u32string text = Decode(text_);
     caret_ = std::min(caret_, text.size());
     if (caret_ == 0) {
         return;
     }
     text.erase(caret_ - 1, 1);
     --caret_;
-    text_ = engine::EncodeUtf8(text);
+    text_ = EncodeUtf8(text);
     Changed();
 }
 
@@ -77,7 +83,7 @@ void InputField::SetCaret(size_t caret) {
 }
 
 size_t InputField::Length() const {
-    return engine::DecodeUtf8(text_).size();
+    return Decode(text_).size();
 }
 
 void InputField::Unfocus() {

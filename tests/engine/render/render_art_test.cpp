@@ -60,7 +60,8 @@ TEST(SpriteCatalogParse, BrokenEntriesAreNamedInTheError) {
                  {R"({"other": {}})", "no \"sprites\""},
                  {R"({"sprites": {"a": 3}})", "\"a\" is not an object"},
                  {R"({"sprites": {"b": {"size": 3}}})", "\"b\" names neither"},
-                 {R"({"sprites": {"c": {"emoji": ""}}})", "\"c\" has an empty"}};
+                 {R"({"sprites": {"c": {"emoji": ""}}})", "\"c\" has an empty"},
+                 {"{\"sprites\": {\"d\": {\"emoji\": \"\xED\xA0\x80\"}}}", "\"d\" has an empty or broken"}};
     for (const auto& c : cases) {
         engine::SpriteCatalog catalog;
         std::string error;

@@ -72,6 +72,9 @@ TEST_F(WidgetTest, InputFieldValidatesEachCharacterAndKeepsTheLimit) {
         {"limit", 4, nullptr, "Starhold", "Star"},
         {"limit counts characters, not bytes", 3, nullptr, "\xC3\xA9t\xC3\xA9s", "\xC3\xA9t\xC3\xA9"},
         {"line breaks never enter", 0, nullptr, "a\nb\r", "ab"},
+        // A damaged sequence is one U+FFFD, one character to the limit (bytewise it would be two).
+        {"a damaged character counts once", 3, nullptr, "a\xE2\x82yz", "a\xEF\xBF\xBDy"},
+        {"overlong and cut-off forms", 0, nullptr, "\xC0\xAFx\xF0\x9F\x9A", "\xEF\xBF\xBDx\xEF\xBF\xBD"},
     };
     for (const FieldCase& c : cases) {
         SCOPED_TRACE(c.name);
