@@ -5,12 +5,12 @@
 
 namespace engine {
 
-const PrefValue* MemoryPreferenceStore::Find(std::string_view key) const {
+const PrefValue* MemoryPreferenceStore::FindValue(std::string_view key) const {
     auto it = values_.find(key);
     return it == values_.end() ? nullptr : &it->second;
 }
 
-void MemoryPreferenceStore::Put(std::string_view key, PrefValue value) {
+void MemoryPreferenceStore::StoreValue(std::string_view key, PrefValue value) {
     auto it = values_.find(key);
     if (it == values_.end()) {
         values_.emplace(std::string(key), std::move(value));
@@ -20,35 +20,7 @@ void MemoryPreferenceStore::Put(std::string_view key, PrefValue value) {
     dirty_ = true;
 }
 
-int MemoryPreferenceStore::GetInt(std::string_view key, int default_value) {
-    return PrefValueOr<int>(Find(key), default_value);
-}
-
-float MemoryPreferenceStore::GetFloat(std::string_view key, float default_value) {
-    return PrefValueOr<float>(Find(key), default_value);
-}
-
-std::string MemoryPreferenceStore::GetString(std::string_view key, std::string_view default_value) {
-    return PrefValueOr<std::string>(Find(key), default_value);
-}
-
-void MemoryPreferenceStore::SetInt(std::string_view key, int value) {
-    Put(key, value);
-}
-
-void MemoryPreferenceStore::SetFloat(std::string_view key, float value) {
-    Put(key, value);
-}
-
-void MemoryPreferenceStore::SetString(std::string_view key, std::string_view value) {
-    Put(key, std::string(value));
-}
-
-bool MemoryPreferenceStore::HasKey(std::string_view key) {
-    return Find(key) != nullptr;
-}
-
-void MemoryPreferenceStore::DeleteKey(std::string_view key) {
+void MemoryPreferenceStore::EraseValue(std::string_view key) {
     auto it = values_.find(key);
     if (it != values_.end()) {
         values_.erase(it);
@@ -56,14 +28,9 @@ void MemoryPreferenceStore::DeleteKey(std::string_view key) {
     }
 }
 
-void MemoryPreferenceStore::DeleteAll() {
+void MemoryPreferenceStore::EraseAllValues() {
     values_.clear();
     dirty_ = true;
-}
-
-std::string MemoryPreferenceStore::DescribeValue(std::string_view key) {
-    const PrefValue* value = Find(key);
-    return value == nullptr ? std::string() : DescribePrefValue(*value);
 }
 
 bool MemoryPreferenceStore::Flush() {

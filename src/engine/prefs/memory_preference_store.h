@@ -5,22 +5,12 @@
 #include <string>
 
 #include "engine/prefs/pref_value.h"
-#include "platform/preferences.h"
+#include "engine/prefs/typed_preference_store.h"
 
 namespace engine {
 
-class MemoryPreferenceStore final : public platform::PreferenceStore {
+class MemoryPreferenceStore final : public TypedPreferenceStore {
   public:
-    int GetInt(std::string_view key, int default_value = 0) override;
-    float GetFloat(std::string_view key, float default_value = 0.0F) override;
-    std::string GetString(std::string_view key, std::string_view default_value = {}) override;
-    void SetInt(std::string_view key, int value) override;
-    void SetFloat(std::string_view key, float value) override;
-    void SetString(std::string_view key, std::string_view value) override;
-    bool HasKey(std::string_view key) override;
-    void DeleteKey(std::string_view key) override;
-    void DeleteAll() override;
-    std::string DescribeValue(std::string_view key) override;
     // Succeeds unless a test asked it to fail (to exercise the callers' disk-full paths).
     bool Flush() override;
 
@@ -32,8 +22,10 @@ class MemoryPreferenceStore final : public platform::PreferenceStore {
     const std::map<std::string, PrefValue, std::less<>>& Values() const { return values_; }
 
   private:
-    const PrefValue* Find(std::string_view key) const;
-    void Put(std::string_view key, PrefValue value);
+    const PrefValue* FindValue(std::string_view key) const override;
+    void StoreValue(std::string_view key, PrefValue value) override;
+    void EraseValue(std::string_view key) override;
+    void EraseAllValues() override;
 
     std::map<std::string, PrefValue, std::less<>> values_;
     bool flush_fails_ = false;

@@ -15,13 +15,6 @@ inline PrefType TypeOf(const PrefValue& value) {
     return static_cast<PrefType>(value.index());
 }
 
-// The value when it is there and of type T; otherwise the caller's default (a typed read of either store).
-template <class T, class Default>
-T PrefValueOr(const PrefValue* value, const Default& default_value) {
-    const T* typed = value == nullptr ? nullptr : std::get_if<T>(value);
-    return typed == nullptr ? T(default_value) : *typed;
-}
-
 // Ints as decimal, floats in their shortest round-trip form, strings as they are.
 std::string DescribePrefValue(const PrefValue& value);
 

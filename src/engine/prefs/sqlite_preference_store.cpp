@@ -244,6 +244,9 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::LoadRows(std::string* p
         } else if (type == static_cast<int>(PrefType::Float) &&
                    (storage == SQLITE_FLOAT || storage == SQLITE_INTEGER)) {
             values_.emplace(std::move(key), static_cast<float>(rows.ColumnDouble(2)));
+        } else if (type == static_cast<int>(PrefType::Float) && storage == SQLITE_NULL) {
+            // SQLite has no NaN: a bound NaN is stored as NULL.
+            values_.emplace(std::move(key), std::numeric_limits<float>::quiet_NaN());
         } else if (type == static_cast<int>(PrefType::String) &&
                    (storage == SQLITE_TEXT || storage == SQLITE_BLOB)) {
             values_.emplace(std::move(key), rows.ColumnBytes(2));
@@ -275,12 +278,12 @@ void SqlitePreferenceStore::MoveAside(const std::string& problem) {
                        "); moved it to " + Quote(moved_aside_) + " and started a fresh store");
 }
 
-const PrefValue* SqlitePreferenceStore::Find(std::string_view key) const {
+const PrefValue* SqlitePreferenceStore::FindValue(std::string_view key) const {
     auto it = values_.find(key);
     return it == values_.end() ? nullptr : &it->second;
 }
 
-void SqlitePreferenceStore::Put(std::string_view key, PrefValue value) {
+void SqlitePreferenceStore::StoreValue(std::string_view key, PrefValue value) {
     auto it = values_.find(key);
     if (it == values_.end()) {
         values_.emplace(std::string(key), std::move(value));
@@ -292,35 +295,7 @@ void SqlitePreferenceStore::Put(std::string_view key, PrefValue value) {
     }
 }
 
-int SqlitePreferenceStore::GetInt(std::string_view key, int default_value) {
-    return PrefValueOr<int>(Find(key), default_value);
-}
-
-float SqlitePreferenceStore::GetFloat(std::string_view key, float default_value) {
-    return PrefValueOr<float>(Find(key), default_value);
-}
-
-std::string SqlitePreferenceStore::GetString(std::string_view key, std::string_view default_value) {
-    return PrefValueOr<std::string>(Find(key), default_value);
-}
-
-void SqlitePreferenceStore::SetInt(std::string_view key, int value) {
-    Put(key, value);
-}
-
-void SqlitePreferenceStore::SetFloat(std::string_view key, float value) {
-    Put(key, value);
-}
-
-void SqlitePreferenceStore::SetString(std::string_view key, std::string_view value) {
-    Put(key, std::string(value));
-}
-
-bool SqlitePreferenceStore::HasKey(std::string_view key) {
-    return Find(key) != nullptr;
-}
-
-void SqlitePreferenceStore::DeleteKey(std::string_view key) {
+void SqlitePreferenceStore::EraseValue(std::string_view key) {
     auto it = values_.find(key);
     if (it == values_.end()) {
         return;
@@ -331,15 +306,10 @@ void SqlitePreferenceStore::DeleteKey(std::string_view key) {
     }
 }
 
-void SqlitePreferenceStore::DeleteAll() {
+void SqlitePreferenceStore::EraseAllValues() {
     values_.clear();
     dirty_keys_.clear();
     dirty_all_ = true;
-}
-
-std::string SqlitePreferenceStore::DescribeValue(std::string_view key) {
-    const PrefValue* value = Find(key);
-    return value == nullptr ? std::string() : DescribePrefValue(*value);
 }
 
 bool SqlitePreferenceStore::WriteDirty(std::string* problem) {
@@ -354,7 +324,7 @@ bool SqlitePreferenceStore::WriteDirty(std::string* problem) {
         }
     }
     for (const std::string& key : dirty_keys_) {
-        const PrefValue* value = Find(key);
+        const PrefValue* value = FindValue(key);
         int code = 0;
         if (value == nullptr) {
             delete_.BindBytes(1, key);

@@ -10,7 +10,7 @@
 
 #include "engine/prefs/pref_value.h"
 #include "engine/prefs/sqlite_handle.h"
-#include "platform/preferences.h"
+#include "engine/prefs/typed_preference_store.h"
 
 namespace engine {
 
@@ -43,7 +43,7 @@ struct SqliteStoreOptions {
     int new_file_page_size = 16384;
 };
 
-class SqlitePreferenceStore final : public platform::PreferenceStore {
+class SqlitePreferenceStore final : public TypedPreferenceStore {
   public:
     static constexpr const char* kFileName = "preferences.sqlite";
     // The store file inside a data directory.
@@ -57,16 +57,6 @@ class SqlitePreferenceStore final : public platform::PreferenceStore {
     SqlitePreferenceStore(const SqlitePreferenceStore&) = delete;
     SqlitePreferenceStore& operator=(const SqlitePreferenceStore&) = delete;
 
-    int GetInt(std::string_view key, int default_value = 0) override;
-    float GetFloat(std::string_view key, float default_value = 0.0F) override;
-    std::string GetString(std::string_view key, std::string_view default_value = {}) override;
-    void SetInt(std::string_view key, int value) override;
-    void SetFloat(std::string_view key, float value) override;
-    void SetString(std::string_view key, std::string_view value) override;
-    bool HasKey(std::string_view key) override;
-    void DeleteKey(std::string_view key) override;
-    void DeleteAll() override;
-    std::string DescribeValue(std::string_view key) override;
     bool Flush() override;
 
     const std::filesystem::path& File() const { return file_; }
@@ -85,8 +75,11 @@ class SqlitePreferenceStore final : public platform::PreferenceStore {
     OpenResult CheckSchema(std::string* problem);
     OpenResult LoadRows(std::string* problem);
     void MoveAside(const std::string& problem);
-    void Put(std::string_view key, PrefValue value);
-    const PrefValue* Find(std::string_view key) const;
+    // Reads come from the cache; writes change it and mark the key for the next Flush.
+    const PrefValue* FindValue(std::string_view key) const override;
+    void StoreValue(std::string_view key, PrefValue value) override;
+    void EraseValue(std::string_view key) override;
+    void EraseAllValues() override;
     bool WriteDirty(std::string* problem);
     void CheckpointHere();
     static int OnWalCommit(void* self, sqlite3* db, const char* db_name, int pages);

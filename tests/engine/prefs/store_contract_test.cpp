@@ -1,5 +1,7 @@
 // Behaviour every preference store shares: typed reads with defaults, deletes, descriptions.
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -92,6 +94,59 @@ TEST_P(StoreContractTest, DeleteKeyAndDeleteAll) {
     FlushAndReopen();
     EXPECT_FALSE(store_->HasKey("b"));
     EXPECT_EQ(store_->GetInt("c"), 3);
+}
+
+TEST_P(StoreContractTest, EveryIntAndFloatAndEachTypeChangeSurvivesReopen) {
+    struct FloatCase {
+        const char* key;
+        float value;
+    };
+    const FloatCase floats[] = {
+        {"negative zero", -0.0F},
+        {"infinity", std::numeric_limits<float>::infinity()},
+        {"minus infinity", -std::numeric_limits<float>::infinity()},
+        {"not a number", std::numeric_limits<float>::quiet_NaN()},
+        {"smallest", std::numeric_limits<float>::denorm_min()},
+        {"largest", std::numeric_limits<float>::max()},
+    };
+    for (const FloatCase& c : floats) {
+        store_->SetFloat(c.key, c.value);
+    }
+    store_->SetInt("int min", std::numeric_limits<int>::min());
+    store_->SetInt("int then text", 1);
+    store_->SetString("text then float", "x");
+    store_->SetInt("deleted then set", 1);
+    FlushAndReopen();
+    store_->SetString("int then text", "now text");
+    store_->SetFloat("text then float", 2.5F);
+    store_->DeleteKey("deleted then set");
+    store_->SetInt("deleted then set", 2);  // before any flush: the second write wins
+    FlushAndReopen();
+
+    for (const FloatCase& c : floats) {
+        SCOPED_TRACE(c.key);
+        ASSERT_TRUE(store_->HasKey(c.key));
+        const float read = store_->GetFloat(c.key, 1.0F);
+        EXPECT_TRUE(std::isnan(c.value) ? std::isnan(read) : read == c.value) << read;
+        EXPECT_EQ(std::signbit(read), std::signbit(c.value));
+    }
+    EXPECT_EQ(store_->GetInt("int min"), std::numeric_limits<int>::min());
+    EXPECT_EQ(store_->GetInt("int then text", 7), 7);
+    EXPECT_EQ(store_->GetString("int then text"), "now text");
+    EXPECT_EQ(store_->GetFloat("text then float"), 2.5F);
+    EXPECT_EQ(store_->GetString("text then float", "none"), "none");
+    EXPECT_EQ(store_->GetInt("deleted then set"), 2);
+}
+
+TEST_P(StoreContractTest, DeleteAllThenSettingAnOldKeyKeepsOnlyTheNewValue) {
+    store_->SetInt("a", 1);
+    store_->SetString("b", "old");
+    FlushAndReopen();
+    store_->DeleteAll();
+    store_->SetString("b", "new");
+    FlushAndReopen();
+    EXPECT_FALSE(store_->HasKey("a"));
+    EXPECT_EQ(store_->GetString("b"), "new");
 }
 
 TEST_P(StoreContractTest, KeysAndValuesAreArbitraryBytes) {
