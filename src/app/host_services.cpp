@@ -11,8 +11,9 @@
 #include "engine/prefs/sqlite_preference_store.h"
 #include "engine/purchases/local_store.h"
 #include "engine/system/asset_resources.h"
+#include "engine/system/recording_url_opener.h"
+#include "engine/system/system_url_opener.h"
 #include "engine/system/table_localization.h"
-#include "engine/system/url_opener.h"
 #include "engine/system/user_data_dir.h"
 
 namespace app {

@@ -9,7 +9,7 @@
 
 #include "game/map/worldmap.h"
 #include "game/save/player.h"
-#include "game/services/localization.h"
+#include "game/services/localize.h"
 #include "game/time/time_client.h"
 #include "game/ui/settings.h"
 

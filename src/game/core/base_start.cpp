@@ -10,7 +10,7 @@
 #include "game/map/worldmap.h"
 #include "game/save/player.h"
 #include "game/save/profile_backup.h"
-#include "game/services/localization.h"
+#include "game/services/localize.h"
 #include "game/services/my_ads.h"
 #include "game/services/my_play_services.h"
 #include "game/services/store_page.h"

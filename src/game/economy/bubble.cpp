@@ -16,7 +16,7 @@
 #include "game/economy/bubble_spawner.h"
 #include "game/economy/planet.h"
 #include "game/map/planet_base.h"
-#include "game/services/localization.h"
+#include "game/services/localize.h"
 #include "game/services/my_play_services.h"
 #include "game/ui/screen_place.h"
 #include "game/ui/smooth_random_move.h"

@@ -10,7 +10,7 @@
 #include "game/economy/bubble_spawner.h"
 #include "game/economy/planet.h"
 #include "game/map/planet_base.h"
-#include "game/services/localization.h"
+#include "game/services/localize.h"
 
 #include "game/core/safeguards.h"
 

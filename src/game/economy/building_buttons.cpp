@@ -8,7 +8,7 @@
 #include "game/economy/planet.h"
 #include "game/economy/planet_math.h"
 #include "game/map/planet_base.h"
-#include "game/services/localization.h"
+#include "game/services/localize.h"
 #include "game/ui/ui_kit.h"
 
 #include "game/core/safeguards.h"

@@ -11,7 +11,7 @@
 #include "game/map/planet_base.h"
 #include "game/save/game_save_data.h"
 #include "game/save/player.h"
-#include "game/services/localization.h"
+#include "game/services/localize.h"
 #include "game/services/my_play_services.h"
 
 #include "game/core/safeguards.h"

@@ -7,7 +7,7 @@
 #include <system_error>
 
 #include "game/core/base.h"
-#include "game/services/localization.h"
+#include "game/services/localize.h"
 
 #include "game/core/safeguards.h"
 

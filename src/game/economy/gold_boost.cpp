@@ -10,7 +10,7 @@
 
 #include "game/core/base.h"
 #include "game/save/player.h"
-#include "game/services/localization.h"
+#include "game/services/localize.h"
 #include "game/time/time_client.h"
 
 #include "game/core/safeguards.h"

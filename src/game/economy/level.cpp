@@ -12,7 +12,7 @@
 #include "game/map/worldmap.h"
 #include "game/save/game_save_data.h"
 #include "game/save/player.h"
-#include "game/services/localization.h"
+#include "game/services/localize.h"
 
 #include "game/core/safeguards.h"
 

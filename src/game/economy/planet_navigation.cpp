@@ -15,7 +15,7 @@
 #include "game/map/worldmap.h"
 #include "game/save/player.h"
 #include "game/services/cloud_variables.h"
-#include "game/services/localization.h"
+#include "game/services/localize.h"
 #include "game/terraforming/terraforming.h"
 #include "game/ui/music_control.h"
 #include "game/ui/ui_kit.h"

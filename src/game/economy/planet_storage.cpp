@@ -9,7 +9,7 @@
 #include "game/core/base.h"
 #include "game/economy/planet.h"
 #include "game/economy/planet_math.h"
-#include "game/services/localization.h"
+#include "game/services/localize.h"
 #include "game/time/time_client.h"
 
 #include "game/core/safeguards.h"

@@ -14,7 +14,7 @@
 #include "game/economy/shop_purchases.h"
 #include "game/map/worldmap.h"
 #include "game/save/player.h"
-#include "game/services/localization.h"
+#include "game/services/localize.h"
 #include "game/ui/shop_scroll.h"
 #include "game/ui/ui_kit.h"
 

@@ -18,7 +18,7 @@
 #include "game/save/game_save_data.h"
 #include "game/save/my_tools.h"
 #include "game/save/player.h"
-#include "game/services/localization.h"
+#include "game/services/localize.h"
 #include "game/terraforming/terraforming.h"
 #include "game/time/time_client.h"
 

@@ -9,7 +9,7 @@
 #include "platform/widgets.h"
 
 #include "game/save/player.h"
-#include "game/services/localization.h"
+#include "game/services/localize.h"
 
 #include "game/core/safeguards.h"
 

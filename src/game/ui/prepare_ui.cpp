@@ -7,7 +7,7 @@
 #include "platform/widgets.h"
 
 #include "game/core/base.h"
-#include "game/services/localization.h"
+#include "game/services/localize.h"
 
 #include "game/core/safeguards.h"
 

@@ -4,7 +4,7 @@
 
 #include "game/core/base.h"
 #include "game/economy/shop_catalog.h"
-#include "game/services/localization.h"
+#include "game/services/localize.h"
 #include "game/ui/planet_view_layout.h"
 #include "game/ui/shop_scroll.h"
 #include "game/ui/ui_kit.h"

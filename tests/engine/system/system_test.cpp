@@ -9,8 +9,9 @@
 #include <fstream>
 
 #include "engine/log/memory_log.h"
+#include "engine/system/openable_url.h"
+#include "engine/system/recording_url_opener.h"
 #include "engine/system/table_localization.h"
-#include "engine/system/url_opener.h"
 #include "engine/system/user_data_dir.h"
 #include "platform/services.h"
 

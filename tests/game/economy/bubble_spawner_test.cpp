@@ -10,7 +10,7 @@
 #include "game/economy/planet.h"
 #include "game/map/planet_base.h"
 #include "game/map/worldmap.h"
-#include "game/services/localization.h"
+#include "game/services/localize.h"
 #include "game/ui/screen_place.h"
 #include "game/ui/smooth_random_move.h"
 #include "platform/widgets.h"

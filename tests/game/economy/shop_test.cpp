@@ -10,7 +10,7 @@
 #include "game/economy/shop_purchases.h"
 #include "game/save/game_save_data.h"
 #include "game/save/player.h"
-#include "game/services/localization.h"
+#include "game/services/localize.h"
 #include "game/time/time_client.h"
 #include "game/ui/shop_scroll.h"
 #include "platform/widgets.h"

@@ -15,7 +15,7 @@
 #include "game/save/player.h"
 #include "game/save/profile_backup.h"
 #include "game/save/profile_text.h"
-#include "game/services/localization.h"
+#include "game/services/localize.h"
 #include "profile_world.h"
 #include "support/game_harness.h"
 

@@ -1,57 +1,21 @@
-// Starting the desktop's URL handler safely, and recording addresses when there is no desktop.
-#include "engine/system/url_opener.h"
+// Starting the desktop's URL handler safely.
+#include "engine/system/system_url_opener.h"
 
 #include <spawn.h>
 #include <sys/wait.h>
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <string>
 
+#include "engine/system/openable_url.h"
 #include "platform/services.h"
 
 extern char** environ;
 
 namespace engine {
-
-namespace {
-
-constexpr std::array<std::string_view, 4> kSchemes = {"https://", "http://", "market://", "itms-apps://"};
-
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-    if (text.size() < prefix.size()) {
-        return false;
-    }
-    for (size_t i = 0; i < prefix.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) {
-            return false;
-        }
-    }
-    return true;
-}
-
-}  // namespace
-
-bool IsOpenableUrl(std::string_view url) {
-    if (url.size() > kMaxUrlBytes) {
-        return false;
-    }
-    for (const char c : url) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte <= 0x20 || byte == 0x7f) {
-            return false;  // no spaces or control characters: one argument, one address
-        }
-    }
-    for (std::string_view scheme : kSchemes) {
-        if (StartsWithNoCase(url, scheme)) {
-            return url.size() > scheme.size();
-        }
-    }
-    return false;
-}
 
 SystemUrlOpener::SystemUrlOpener(std::string program) : program_(std::move(program)) {}
 
@@ -94,16 +58,6 @@ bool SystemUrlOpener::Open(std::string_view url) {
     }
     children_.push_back(pid);
     platform::LogInfo("URL opener: " + argument);
-    return true;
-}
-
-bool RecordingUrlOpener::Open(std::string_view url) {
-    if (!IsOpenableUrl(url)) {
-        platform::LogError("URL opener: refused address '" + std::string(url.substr(0, 200)) + "'");
-        return false;
-    }
-    opened_.emplace_back(url);
-    platform::LogInfo("URL opener: " + std::string(url));
     return true;
 }
 

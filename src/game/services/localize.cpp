@@ -1,5 +1,5 @@
 // Lookup through the platform's localisation component, or the key when there is none.
-#include "game/services/localization.h"
+#include "game/services/localize.h"
 
 #include "platform/localization.h"
 #include "platform/services.h"

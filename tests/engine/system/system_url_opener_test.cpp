@@ -12,7 +12,7 @@
 
 #include "engine/log/memory_log.h"
 #include "engine/prefs/temp_dir.h"
-#include "engine/system/url_opener.h"
+#include "engine/system/system_url_opener.h"
 #include "platform/services.h"
 
 namespace {

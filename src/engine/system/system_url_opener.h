@@ -1,5 +1,4 @@
-// URL openers: the desktop's handler (xdg-open, started without a shell) and a recording one for headless
-// runs.
+// The URL opener of a desktop: its handler (xdg-open) started without a shell, never waited for.
 #pragma once
 
 #include <string>
@@ -11,11 +10,6 @@
 #include "platform/url_opener.h"
 
 namespace engine {
-
-// Only web addresses and the store's own schemes are handed on: http, https, market and itms-apps, with
-// something after "://", no spaces or control characters, and at most kMaxUrlBytes.
-inline constexpr std::size_t kMaxUrlBytes = 4096;
-bool IsOpenableUrl(std::string_view url);
 
 class SystemUrlOpener final : public platform::UrlOpener {
   public:
@@ -38,16 +32,6 @@ class SystemUrlOpener final : public platform::UrlOpener {
 
     std::string program_;
     std::vector<pid_t> children_;  // started handlers not yet reaped
-};
-
-class RecordingUrlOpener final : public platform::UrlOpener {
-  public:
-    // Applies the same rules as the system opener, keeps what passed, and logs it.
-    bool Open(std::string_view url) override;
-    const std::vector<std::string>& Opened() const { return opened_; }
-
-  private:
-    std::vector<std::string> opened_;
 };
 
 }  // namespace engine
