@@ -41,7 +41,7 @@ std::filesystem::path SqlitePreferenceStore::FileIn(const std::filesystem::path&
 SqlitePreferenceStore::SqlitePreferenceStore(std::filesystem::path file, SqliteStoreOptions options)
     : file_(std::move(file)), options_(std::move(options)) {
     std::string problem;
-    OpenResult result = OpenDatabase(&problem);
+    OpenResult result = FinishMoveAside(&problem) ? OpenDatabase(&problem) : OpenResult::Unavailable;
     if (result == OpenResult::Damaged) {
         MoveAside(problem);
         if (!moved_aside_.empty()) {
@@ -266,9 +266,26 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::LoadRows(std::string* p
     return OpenResult::Ok;
 }
 
+bool SqlitePreferenceStore::FinishMoveAside(std::string* problem) {
+    std::string move_error;
+    moved_aside_ = FinishInterruptedMoveAside(file_, &move_error, options_.after_aside_rename);
+    if (!move_error.empty()) {
+        // Opening the file now would use it without its log: better no disk this run than lost saves.
+        *problem =
+            "an earlier move of the damaged store stopped part way and cannot be finished: " + move_error;
+        return false;
+    }
+    if (!moved_aside_.empty()) {
+        platform::LogError("Preferences: an earlier move of the damaged store " + Quote(file_) +
+                           " stopped part way; moved the rest to " + Quote(moved_aside_) +
+                           " and started a fresh store");
+    }
+    return true;
+}
+
 void SqlitePreferenceStore::MoveAside(const std::string& problem) {
     std::string move_error;
-    moved_aside_ = MoveDamagedDatabaseAside(file_, &move_error);
+    moved_aside_ = MoveDamagedDatabaseAside(file_, &move_error, options_.after_aside_rename);
     if (moved_aside_.empty()) {
         platform::LogError("Preferences: the store " + Quote(file_) + " is damaged (" + problem +
                            ") and could not be moved aside (" + move_error + ")");

@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 
+#include "engine/prefs/damaged_file.h"
 #include "engine/prefs/pref_value.h"
 #include "engine/prefs/sqlite_handle.h"
 #include "engine/prefs/typed_preference_store.h"
@@ -41,6 +42,8 @@ struct SqliteStoreOptions {
     // Page size of a new file. A 60 KB profile takes 5 pages of 16 KiB against 16 of 4 KiB: fewer log
     // frames and writes per save (measured in prefs_bench). An existing file keeps its page size.
     int new_file_page_size = 16384;
+    // Runs after each rename while a damaged file is moved aside (tests stop the process between them).
+    AsideRenameHook after_aside_rename;
 };
 
 class SqlitePreferenceStore final : public TypedPreferenceStore {
@@ -50,7 +53,8 @@ class SqlitePreferenceStore final : public TypedPreferenceStore {
     static std::filesystem::path FileIn(const std::filesystem::path& data_dir);
 
     // Opens or creates the file (and its directory). A damaged file is moved aside and a fresh store
-    // begins; when the disk cannot be used at all the values live in memory only (IsPersistent() false).
+    // begins, and so does a move aside that a crash stopped part way; when the disk cannot be used at all
+    // the values live in memory only (IsPersistent() false).
     explicit SqlitePreferenceStore(std::filesystem::path file, SqliteStoreOptions options = {});
     // Commits what was set since the last Flush, as a clean shutdown should.
     ~SqlitePreferenceStore() override;
@@ -61,7 +65,8 @@ class SqlitePreferenceStore final : public TypedPreferenceStore {
 
     const std::filesystem::path& File() const { return file_; }
     bool IsPersistent() const { return db_.IsOpen(); }
-    // Where a damaged file was moved at open; empty when the file was sound.
+    // Where a damaged file was moved at open (or an interrupted move finished); empty when the file was
+    // sound.
     const std::filesystem::path& MovedAsidePath() const { return moved_aside_; }
     // Bytes of pages in the write-ahead log after the latest commit (for tests and the benchmark).
     std::int64_t WalBytes() const { return static_cast<std::int64_t>(wal_pages_) * page_size_; }
@@ -74,6 +79,8 @@ class SqlitePreferenceStore final : public TypedPreferenceStore {
     OpenResult OpenDatabase(std::string* problem);
     OpenResult CheckSchema(std::string* problem);
     OpenResult LoadRows(std::string* problem);
+    // False (with *problem set) when a move aside that stopped part way could not be finished.
+    bool FinishMoveAside(std::string* problem);
     void MoveAside(const std::string& problem);
     // Reads come from the cache; writes change it and mark the key for the next Flush.
     const PrefValue* FindValue(std::string_view key) const override;

@@ -226,6 +226,79 @@ INSTANTIATE_TEST_SUITE_P(
                    "columns (k,v)"}),
     [](const auto& param_info) { return std::string(param_info.param.name); });
 
+// Runs `body` in a child process that must end with std::_Exit(0); true when it did.
+bool InChild(const std::function<void()>& body) {
+    const pid_t child = fork();
+    if (child == 0) {
+        body();
+        std::_Exit(1);  // the body should have stopped the process itself
+    }
+    int status = 0;
+    return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+struct StopCase {
+    const char* name;
+    int renames_before_stop;  // the process dies right after this many renames of the move aside
+    bool finished_at_restart;
+};
+
+class InterruptedMoveAsideTest : public SqliteStoreTest, public ::testing::WithParamInterface<StopCase> {};
+
+TEST_P(InterruptedMoveAsideTest, TheRestartFindsTheLogAndItsFileAsideTogether) {
+    // A store whose last saves live only in its log (no checkpoint, no clean close), marked damaged by a
+    // schema version from the future.
+    ASSERT_TRUE(InChild([this] {
+        engine::SqliteStoreOptions options;
+        options.checkpoint_wal_bytes = 0;
+        SqlitePreferenceStore store(File(), options);
+        store.SetString("profile", ProfileText(60000, 5));
+        if (store.Flush()) {
+            RawQuery(File(), "PRAGMA user_version=2");
+            std::_Exit(0);
+        }
+    }));
+    ASSERT_TRUE(fs::exists(File().string() + "-wal"));
+    ASSERT_TRUE(fs::exists(File().string() + "-shm"));
+
+    // The next start finds the damage and dies in the middle of moving the files aside.
+    ASSERT_TRUE(InChild([this] {
+        engine::SqliteStoreOptions options;
+        int renames = 0;
+        options.after_aside_rename = [&renames](const fs::path&) {
+            if (++renames == GetParam().renames_before_stop) {
+                std::_Exit(0);
+            }
+        };
+        SqlitePreferenceStore store(File(), options);
+    }));
+
+    const fs::path aside(File().string() + ".damaged-1");
+    {
+        SqlitePreferenceStore store(File());
+        EXPECT_TRUE(store.IsPersistent());
+        EXPECT_FALSE(store.HasKey("profile")) << "a fresh store, the old log not applied to it";
+        EXPECT_EQ(store.MovedAsidePath(), GetParam().finished_at_restart ? aside : fs::path());
+        EXPECT_EQ(LoggedError("stopped part way; moved the rest to '" + aside.string() + "'"),
+                  GetParam().finished_at_restart);
+        store.SetInt("fresh", 1);
+    }
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        EXPECT_TRUE(fs::exists(aside.string() + suffix)) << suffix;
+    }
+    EXPECT_FALSE(fs::exists(File().string() + ".damaged-2"));
+    // The copy opens with its log: the last save is there.
+    EXPECT_EQ(RawQuery(aside, "SELECT value FROM prefs WHERE key = 'profile'"), ProfileText(60000, 5));
+    SqlitePreferenceStore reopened(File());
+    EXPECT_EQ(reopened.GetInt("fresh"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(StopPoints, InterruptedMoveAsideTest,
+                         ::testing::Values(StopCase{"AfterTheLog", 1, true},
+                                           StopCase{"AfterTheSharedMemory", 2, true},
+                                           StopCase{"AfterTheMainFile", 3, false}),
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
+
 TEST_F(SqliteStoreTest, DiskFullAtFlushKeepsValuesAndTheNextFlushRetries) {
     engine::SqliteStoreOptions options;
     options.vfs = test_support::FailingVfsName();
