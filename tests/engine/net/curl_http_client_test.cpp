@@ -67,17 +67,31 @@ TEST_F(CurlClientTest, RepliesCarryStatusBodyAndHttpErrors) {
 }
 
 TEST_F(CurlClientTest, ManyTransfersAtOnceEachGetTheirOwnReply) {
+    constexpr int kTransfers = 24;
+    static_assert(kTransfers <= test_support::LoopbackServer::kWorkers);
     engine::CurlHttpClient client;
     std::vector<std::shared_ptr<HttpRequest>> requests;
-    for (int i = 0; i < 24; ++i) {
-        requests.push_back(client.Get(server_.Url("/echo?n=" + std::to_string(i))));
+    for (int i = 0; i < kTransfers; ++i) {
+        requests.push_back(client.Get(server_.Url("/held?n=" + std::to_string(i))));
     }
+    // The server holds its replies until released: every transfer is in flight at once, and none can
+    // finish before the checks below, however the machine schedules the server.
+    const auto start = Clock::now();
+    while (server_.Held() < kTransfers && SecondsSince(start) < 10.0) {
+        client.WaitForPending(0.01);
+    }
+    EXPECT_EQ(server_.Held(), kTransfers);
     EXPECT_TRUE(client.HasPending());
+    for (const auto& request : requests) {
+        EXPECT_FALSE(request->IsDone());
+    }
+    server_.Release();
     client.WaitForPending(10.0);
     EXPECT_FALSE(client.HasPending());
-    for (int i = 0; i < 24; ++i) {
+    for (int i = 0; i < kTransfers; ++i) {
         ASSERT_TRUE(requests[i]->IsDone());
-        EXPECT_EQ(requests[i]->Body(), "echo " + std::to_string(i));
+        EXPECT_EQ(requests[i]->Body(), "held " + std::to_string(i));
+        EXPECT_EQ(requests[i]->Error(), "");
     }
 }
 

@@ -34,7 +34,8 @@ void LoopbackServer::Start() {
         return;
     }
     // Small replies would otherwise wait ~40 ms for the client's delayed ACK (Nagle).
-    server_->set_socket_options([](int sock) {
+    server_->set_socket_options([this](int sock) {
+        listen_socket_ = sock;
         int yes = 1;
         setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
         setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof(yes));
@@ -75,8 +76,21 @@ void LoopbackServer::Start() {
     server_->Get("/echo", [](const httplib::Request& request, httplib::Response& response) {
         response.set_content("echo " + request.get_param_value("n"), "text/plain");
     });
+    server_->Get("/held", [this](const httplib::Request& request, httplib::Response& response) {
+        std::unique_lock lock(hold_mutex_);
+        ++held_;
+        hold_changed_.wait_for(lock, std::chrono::seconds(10), [this] { return released_ || stopping_; });
+        --held_;
+        response.set_content("held " + request.get_param_value("n"), "text/plain");
+    });
+    // The library's default pool has one worker per core less one, and a worker stays with its connection
+    // while the client keeps it alive: on a small machine held transfers would wait for each other.
+    server_->new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
     port_ = server_->bind_to_any_port("127.0.0.1");
     if (port_ > 0) {
+        // The library listens with a backlog of 5: a burst of connections beyond it waits a whole second
+        // for the SYN to be sent again. Listening again on Linux only changes the backlog.
+        listen(listen_socket_, SOMAXCONN);
         thread_ = std::thread([this] { server_->listen_after_bind(); });
         // stop() only acts on a running server, so wait for the accept loop before returning.
         for (int waited_ms = 0; !server_->is_running() && waited_ms < 5000; ++waited_ms) {
@@ -86,11 +100,28 @@ void LoopbackServer::Start() {
 }
 
 LoopbackServer::~LoopbackServer() {
-    stopping_ = true;
+    {
+        const std::lock_guard lock(hold_mutex_);
+        stopping_ = true;
+    }
+    hold_changed_.notify_all();
     if (thread_.joinable()) {
         server_->stop();
         thread_.join();
     }
+}
+
+int LoopbackServer::Held() const {
+    const std::lock_guard lock(hold_mutex_);
+    return held_;
+}
+
+void LoopbackServer::Release() {
+    {
+        const std::lock_guard lock(hold_mutex_);
+        released_ = true;
+    }
+    hold_changed_.notify_all();
 }
 
 std::string LoopbackServer::Url(const std::string& path, const char* scheme) const {
