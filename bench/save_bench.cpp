@@ -18,6 +18,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "engine/core/engine.h"
 #include "engine/json/rapidjson_codec.h"
 #include "engine/prefs/sqlite_preference_store.h"
 #include "game/save/my_tools.h"
@@ -280,10 +281,9 @@ void BM_FullSaveToSqliteStore(benchmark::State& state) {
         return;
     }
     const platform::Services saved = platform::Current();
-    platform::Services services;
-    services.prefs = &store;
-    services.json = &Codec();
-    platform::Install(services);
+    engine::Engine engine;  // every other service, as the game has them
+    engine.SetPreferences(&store);
+    engine.SetJson(&Codec());
     Player::ResetStatics();
     store.SetString("cur_user", "default_user_id");
     TimeClient::recent_date = DateTime::FromCivil(2026, 12, 23, 1, 38, 30);

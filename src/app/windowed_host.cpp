@@ -43,9 +43,7 @@ WindowedHost::~WindowedHost() = default;
 void WindowedHost::Attach(engine::Engine& engine, const std::filesystem::path& assets_dir,
                           const std::filesystem::path& cache_dir) {
     engine_ = &engine;
-    platform::PreferenceStore* prefs = engine.Preferences();
-    const int vsync_preference = prefs != nullptr ? prefs->GetInt("vsync", 1) : 1;
-    const engine::VsyncMode vsync = window_->SetVsync(vsync_preference);
+    const engine::VsyncMode vsync = window_->SetVsync(engine.Preferences()->GetInt("vsync", 1));
     engine.Log().Write(platform::LogLevel::Info, "window: " + SizeText(window_->WindowSize()) + " points, " +
                                                      SizeText(window_->DrawableSize()) + " pixels, " +
                                                      engine::GlApiName(window_->Api()) + " (" +

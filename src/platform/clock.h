@@ -22,4 +22,10 @@ class Clock {
     virtual int64_t FrameCount() const = 0;
 };
 
+// Readings of the installed clock (Current().clock): the one way game code asks for game and real time.
+double GameTime();        // Time(): game seconds since start
+double RealTime();        // RealTimeSinceStartup(): monotonic real seconds since start
+double FrameDeltaTime();  // DeltaTime(): game seconds of the last frame (of the step, inside a fixed step)
+double FixedDeltaTime();  // FixedDeltaTime(): game seconds of one fixed step
+
 }  // namespace platform

@@ -83,6 +83,7 @@ void Engine::SetPurchases(platform::Purchases* purchases) {
 }
 
 void Engine::InstallServices() {
+    services_ = platform::FillMissing(services_, null_services_.Set());
     platform::Install(services_);
 }
 
@@ -114,9 +115,7 @@ bool Engine::Step() {
     tasks_->BeginFrame();
     input_->Advance();
     interface_events_->Process(*input_);
-    if (services_.http != nullptr) {
-        services_.http->Poll();
-    }
+    services_.http->Poll();
     while (clock_->BeginFixedStep()) {
         scenes_->RunFixedUpdate();
         tasks_->RunAfterFixedStep();
@@ -138,7 +137,7 @@ bool Engine::Step() {
 
 void Engine::WaitForPendingRequests() {
     // Headless time must not outrun real I/O: a live server answers before the request's game-time deadline.
-    if (services_.http != nullptr && services_.http->HasPending()) {
+    if (services_.http->HasPending()) {
         services_.http->WaitForPending(options_.pending_wait_limit_seconds);
     }
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/frame_clock.h"
+#include "engine/core/null_services.h"
 #include "engine/core/seeded_random.h"
 #include "engine/core/task_scheduler.h"
 #include "engine/log/memory_log.h"
@@ -56,7 +57,8 @@ class Engine {
     Engine& operator=(const Engine&) = delete;
 
     // Services the host provides. The engine borrows them (the host keeps them alive) unless handed over
-    // with Own(). Each setter re-installs the service set.
+    // with Own(). Each setter re-installs the service set. Until a host sets one, and after it sets null,
+    // the slot holds the engine's stand-in (NullServices), so the installed set is always complete.
     void SetPreferences(platform::PreferenceStore* prefs);
     void SetHttp(platform::HttpClient* http);
     void SetUrlOpener(platform::UrlOpener* urls);
@@ -94,6 +96,7 @@ class Engine {
     FrameTaskScheduler& Tasks() { return *tasks_; }
     InputState& Input() { return *input_; }
     InterfaceEvents& Interface() { return *interface_events_; }
+    // The installed store and HTTP client (the stand-ins when the host set none); never null.
     platform::PreferenceStore* Preferences() const { return services_.prefs; }
     platform::HttpClient* Http() const { return services_.http; }
     // Frames run by Step.
@@ -104,6 +107,7 @@ class Engine {
 
     EngineOptions options_;
     std::vector<std::shared_ptr<void>> owned_;  // destroyed last
+    NullServices null_services_;                // the stand-ins for host slots left empty
     MemoryLog log_;
     std::unique_ptr<FrameClock> clock_;
     SeededRandom random_;

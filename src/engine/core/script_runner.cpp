@@ -201,7 +201,7 @@ ScriptRunner::Flow ScriptRunner::Execute(const Line& line) {
         return engine_.QuitDelivered() ? Flow::Stop : Flow::Continue;
     }
     if (command == "pref") {
-        return PrintPref(line.number, args);
+        return PrintPref(args);
     }
     PrintLog();
     return Flow::Continue;
@@ -280,12 +280,8 @@ ScriptRunner::Flow ScriptRunner::RunUntilInputTaken() {
     return Flow::Continue;
 }
 
-ScriptRunner::Flow ScriptRunner::PrintPref(int line_number, std::string_view key) {
-    platform::PreferenceStore* prefs = engine_.Preferences();
-    if (prefs == nullptr) {
-        return Fail(line_number, "pref: no preference store");
-    }
-    out_ << key << '=' << prefs->DescribeValue(key) << '\n';
+ScriptRunner::Flow ScriptRunner::PrintPref(std::string_view key) {
+    out_ << key << '=' << engine_.Preferences()->DescribeValue(key) << '\n';
     out_.flush();
     return Flow::Continue;
 }

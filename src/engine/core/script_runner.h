@@ -66,7 +66,7 @@ class ScriptRunner {
     Flow RunSeconds(int line_number, double seconds);
     Flow Tap(int line_number, std::string_view path);
     Flow RunUntilInputTaken();
-    Flow PrintPref(int line_number, std::string_view key);
+    Flow PrintPref(std::string_view key);
     void PrintLog();
 
     Engine& engine_;

@@ -128,13 +128,11 @@ bool PointerOverInterface(SceneManager& scenes, glm::vec2 screen_point) {
 }
 
 bool PointerOverInterface(glm::vec2 screen_point) {
-    SceneManager* scenes = Current().scenes;
-    return scenes != nullptr && PointerOverInterface(*scenes, screen_point);
+    return PointerOverInterface(*Current().scenes, screen_point);
 }
 
 Node* TopmostAt(glm::vec2 screen_point) {
-    SceneManager* scenes = Current().scenes;
-    return scenes != nullptr ? TopmostAt(*scenes, screen_point) : nullptr;
+    return TopmostAt(*Current().scenes, screen_point);
 }
 
 }  // namespace platform

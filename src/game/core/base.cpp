@@ -53,9 +53,7 @@ void Base::Awake() {
 }
 
 void Base::Loading(bool state) {
-    if (platform::Current().clock != nullptr) {
-        platform::Current().clock->SetTimeScale(1.0);
-    }
+    platform::Current().clock->SetTimeScale(1.0);
     if (LoadingScreen != nullptr) {
         LoadingScreen->SetActive(state);
     }

@@ -7,7 +7,6 @@
 
 #include "platform/clock.h"
 #include "platform/render.h"
-#include "platform/services.h"
 
 #include "game/core/planet_view_scene.h"
 #include "game/economy/planet.h"
@@ -98,7 +97,7 @@ void Base::PlaceBuildCamera(bool snap) {
     if (camera_node == nullptr || current == nullptr) {
         return;
     }
-    const float dt = snap ? 1.0F : static_cast<float>(platform::Current().clock->DeltaTime());
+    const float dt = snap ? 1.0F : static_cast<float>(platform::FrameDeltaTime());
     const bool main = current->IsMainPlanet();
     platform::Transform& transform = camera_node->GetTransform();
     glm::vec3 position = transform.local_position;
@@ -108,7 +107,7 @@ void Base::PlaceBuildCamera(bool snap) {
     position.z = planetCamDist;
     transform.local_position = position;
     if (auto* camera = camera_node->GetComponent<platform::Camera>(); camera != nullptr && !snap) {
-        const double now = platform::Current().clock->Time();
+        const double now = platform::GameTime();
         const bool closing_in = main && now > static_cast<double>(last_obj_add_time) + kZoomInDelay;
         const float target = closing_in ? buildCameraZoomTarget - 2.0F : buildCameraZoomTarget;
         camera->orthographic_size = Lerp(camera->orthographic_size, target, dt);
@@ -131,7 +130,7 @@ void Base::PlaceBuildCamera(bool snap) {
 }
 
 void Base::GenerateUnits() {
-    const double now = platform::Current().clock->Time();
+    const double now = platform::GameTime();
     if (now > static_cast<double>(generate_units_time) + 1.0) {
         generate_units_time = static_cast<float>(now);
         if (Worldmap::Instance != nullptr) {

@@ -90,9 +90,7 @@ void BuildMainScene(platform::Node& root) {
     platform::Node& worldmap = root.AddChild("Worldmap");
     platform::Node& map_view = worldmap.AddChild("MapView");
     std::string galaxy_error;
-    const platform::Resources* resources = platform::Current().resources;
-    const std::optional<std::string> galaxy =
-        resources != nullptr ? resources->ReadText(kGalaxyScenePath) : std::nullopt;
+    const std::optional<std::string> galaxy = platform::Current().resources->ReadText(kGalaxyScenePath);
     if (!galaxy) {
         galaxy_error = std::string("cannot read ") + kGalaxyScenePath;
     } else if (!BuildGalaxy(*galaxy, map_view, &build_view, galaxy_error)) {

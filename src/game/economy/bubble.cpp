@@ -36,9 +36,7 @@ constexpr float kSaveDelaySeconds = 1.0F;
 constexpr int kRebelsLeftAsNone = 5;  // fewer rebels than this after a kill count as none
 
 void Play(std::string_view clip) {
-    if (platform::Audio* audio = platform::Current().audio) {
-        audio->PlayOneShot(clip);
-    }
+    platform::Current().audio->PlayOneShot(clip);
 }
 
 void RequestSave() {
@@ -114,12 +112,10 @@ void Bubble::SetScale(float scale) {
 void Bubble::Spawn(float new_size) {
     Play("bubble1");
     const glm::vec2 screen = platform::Screen().size_px;
-    glm::vec2 share{(kSpawnMinX + kSpawnMaxX) * 0.5F, (kSpawnMinY + kSpawnMaxY) * 0.5F};
-    if (platform::Random* random = platform::Current().random) {
-        // The upper ends are excluded.
-        share = {random->RangeFloat(kSpawnMinX, std::nextafter(kSpawnMaxX, 0.0F)),
-                 random->RangeFloat(kSpawnMinY, std::nextafter(kSpawnMaxY, 0.0F))};
-    }
+    platform::Random& random = *platform::Current().random;
+    // The upper ends are excluded.
+    const glm::vec2 share{random.RangeFloat(kSpawnMinX, std::nextafter(kSpawnMaxX, 0.0F)),
+                          random.RangeFloat(kSpawnMinY, std::nextafter(kSpawnMaxY, 0.0F))};
     ui::PlaceAtScreenPoint(GetNode(), share * screen);
     longRes = 0;
     intRes = 0;
@@ -137,10 +133,6 @@ void Bubble::Pop() {
     }
     Play("grab1");
     platform::TaskScheduler* tasks = platform::Current().tasks;
-    if (tasks == nullptr) {
-        PopFunction();
-        return;
-    }
     if (pop_task_) {
         tasks->Stop(pop_task_);
     }
@@ -149,11 +141,10 @@ void Bubble::Pop() {
 }
 
 platform::Task Bubble::PopAnimation(float touch_scale) {
-    const platform::Clock* clock = platform::Current().clock;
-    const double end = clock->Time() + kPopSeconds;
-    while (clock->Time() < end) {
+    const double end = platform::GameTime() + kPopSeconds;
+    while (platform::GameTime() < end) {
         co_await platform::AfterFixedStep();
-        const float blend = std::clamp(static_cast<float>(clock->FixedDeltaTime()) * 100.0F, 0.0F, 1.0F);
+        const float blend = std::clamp(static_cast<float>(platform::FixedDeltaTime()) * 100.0F, 0.0F, 1.0F);
         SetScale(scale_ + (kPopGrowth * touch_scale - scale_) * blend);
     }
     pop_task_ = {};
@@ -163,9 +154,7 @@ platform::Task Bubble::PopAnimation(float touch_scale) {
 void Bubble::PopFunction() {
     is_scaling = false;
     if (pop_task_) {
-        if (platform::TaskScheduler* tasks = platform::Current().tasks) {
-            tasks->Stop(pop_task_);
-        }
+        platform::Current().tasks->Stop(pop_task_);
         pop_task_ = {};
     }
     Play("bubble2");

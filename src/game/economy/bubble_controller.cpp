@@ -43,7 +43,7 @@ void Base::PrepareBubbleSpawners() {
         cloud_sprites = kDefaultCloudSprites;
     }
     BubblesRoot = safe_area_panel_ != nullptr ? safe_area_panel_->Find("Bubbles") : nullptr;
-    if (BubblesRoot == nullptr && platform::Current().scenes != nullptr) {
+    if (BubblesRoot == nullptr) {
         BubblesRoot = platform::Current().scenes->FindByName("Bubbles");
     }
     if (BubblesRoot == nullptr) {

@@ -80,7 +80,7 @@ void Base::ButtonClick(int building_id) {
     planet->planetBase->UpdateLocalPopulation();
     UpdateLevel();
     planet->SetPlanetSize();
-    last_obj_add_time = static_cast<float>(platform::Current().clock->Time());
+    last_obj_add_time = static_cast<float>(platform::GameTime());
     planet->UpdateDPS();
     PlanetCamDist();
     planet->UpdatePrices();

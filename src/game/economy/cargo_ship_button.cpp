@@ -2,7 +2,6 @@
 #include "game/economy/cargo_ship_button.h"
 
 #include "platform/clock.h"
-#include "platform/services.h"
 #include "platform/widgets.h"
 
 #include "game/core/base.h"
@@ -10,15 +9,6 @@
 #include "game/core/safeguards.h"
 
 namespace starhold {
-
-namespace {
-
-float GameTime() {
-    const platform::Clock* clock = platform::Current().clock;
-    return clock != nullptr ? static_cast<float>(clock->Time()) : 0.0F;
-}
-
-}  // namespace
 
 void CargoShipButton::Awake() {
     auto* events = GetNode().GetComponent<platform::PointerEvents>();
@@ -30,14 +20,14 @@ void CargoShipButton::Awake() {
 }
 
 void CargoShipButton::Click() {
-    const float now = GameTime();
+    const auto now = static_cast<float>(platform::GameTime());
     if (now >= last_tap_time + autotap_delay) {
         Tap(now);
     }
 }
 
 void CargoShipButton::Update() {
-    const float now = GameTime();
+    const auto now = static_cast<float>(platform::GameTime());
     if (autotap && now >= last_tap_time + autotap_delay) {
         Tap(now);
     }

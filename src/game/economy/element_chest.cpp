@@ -25,8 +25,7 @@ using Found = std::array<int, kTerraElementKinds>;
 Found AddRandomElements(int count, const std::string& who) {
     Found found{};
     platform::Random* random = platform::Current().random;
-    if (Player::GameData() == nullptr || random == nullptr || count <= 0 ||
-        Base::terraElements.size() < found.size()) {
+    if (Player::GameData() == nullptr || count <= 0 || Base::terraElements.size() < found.size()) {
         platform::LogError(who + ": no profile for " + std::to_string(count) + " elements");
         return found;
     }

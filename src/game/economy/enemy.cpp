@@ -14,11 +14,9 @@ Enemy::Enemy(int id) : planetId(id) {
 }
 
 void Enemy::Reset() {
-    const platform::Services& services = platform::Current();
-    last_seen = services.clock != nullptr ? static_cast<float>(services.clock->Time()) : 0.0F;
+    last_seen = static_cast<float>(platform::GameTime());
     returning = false;
-    arrive_delay = services.random != nullptr ? services.random->RangeFloat(arriveDelay_min, arriveDelay_max)
-                                              : arriveDelay_min;
+    arrive_delay = platform::Current().random->RangeFloat(arriveDelay_min, arriveDelay_max);
     fly_duration = flyDuration_default;
 }
 

@@ -154,7 +154,7 @@ bool Base::GetExtenderEndTime() {
 
 // Checked at most once per second of game time.
 void Base::CheckExtender() {
-    const double now = platform::Current().clock->Time();
+    const double now = platform::GameTime();
     if (now < check_extender_next_time) {
         return;
     }

@@ -99,9 +99,9 @@ void Planet::AddBuilding(int building_id, bool playLanding) {
 
     // Standing on top of the sphere, then swung about its centre: up to half a turn towards the camera and a
     // quarter turn either way about the vertical, which covers the half facing the camera.
-    platform::Random* random = platform::Current().random;
-    const float tilt_deg = random != nullptr ? random->RangeFloat(0.0F, 180.0F) : 0.0F;
-    const float heading_deg = random != nullptr ? random->RangeFloat(-90.0F, 90.0F) : 0.0F;
+    platform::Random& random = *platform::Current().random;
+    const float tilt_deg = random.RangeFloat(0.0F, 180.0F);
+    const float heading_deg = random.RangeFloat(-90.0F, 90.0F);
     const glm::quat swing = glm::angleAxis(glm::radians(heading_deg), glm::vec3(0.0F, 1.0F, 0.0F)) *
                             glm::angleAxis(glm::radians(tilt_deg), glm::vec3(1.0F, 0.0F, 0.0F));
     platform::Transform& transform = building.GetTransform();

@@ -20,14 +20,8 @@ namespace starhold {
 
 namespace {
 
-float GameTime() {
-    const platform::Clock* clock = platform::Current().clock;
-    return clock != nullptr ? static_cast<float>(clock->Time()) : 0.0F;
-}
-
 int RandomIndex(size_t count) {
-    platform::Random* random = platform::Current().random;
-    return random != nullptr ? random->RangeInt(0, static_cast<int>(count)) : 0;
+    return platform::Current().random->RangeInt(0, static_cast<int>(count));
 }
 
 }  // namespace
@@ -43,7 +37,7 @@ void Planet::EnemyUpdate() {
         return;
     }
     ++enemy->steps;
-    const float now = GameTime();
+    const auto now = static_cast<float>(platform::GameTime());
     if (!enemy->spawned) {
         // The wait only starts once the planet has its first building.
         if (BuildingCount(0) <= 0) {
@@ -87,7 +81,7 @@ void Planet::EnemySpawn() {
     ship.spawned = true;
     ship.returning = false;
     ship.hp = Enemy::hp_max;
-    ship.spawn_time = GameTime();
+    ship.spawn_time = static_cast<float>(platform::GameTime());
     ship.fly_end_time = ship.spawn_time + ship.fly_duration;
     if (IsCurrentPlanetView() && !base->WindowsCoverScreen()) {
         base->ShowCurEnemy();
@@ -105,7 +99,7 @@ void Planet::EnemyReturn(int64_t /*amount*/) {
     ship.returning = true;
     ship.startPos = ship.curPos;
     ship.endPos = old_start;
-    ship.spawn_time = GameTime();
+    ship.spawn_time = static_cast<float>(platform::GameTime());
     // The way back takes the share of a full leg that the squared distances give.
     const glm::vec2 back = ship.curPos - old_start;
     const glm::vec2 leg = old_end - old_start;

@@ -35,11 +35,6 @@ constexpr float kAmbienceVolume = 0.5F;
 constexpr double kTapSaveDelaySeconds = 2.0;
 constexpr int kHighestBuildingKind = Planet::kBuildingKinds - 1;
 
-double RealNow() {
-    const platform::Clock* clock = platform::Current().clock;
-    return clock != nullptr ? clock->RealTimeSinceStartup() : 0.0;
-}
-
 std::string PlanetTag(int id) {
     return "Planet " + std::to_string(id) + ": ";
 }
@@ -132,7 +127,7 @@ void Planet::REINIT() {
     UpdateDPS();
     UpdatePrices();
     CheckStorageAmount(*this);
-    lastTickTime = RealNow();
+    lastTickTime = platform::RealTime();
     CreateEnemyIfMissing();
     platform::LogInfo("REINIT(" + std::to_string(id) + ")-OK");
 }
@@ -145,7 +140,7 @@ void Planet::Update() {
         if (planetBase != nullptr && planetBase->IsPlayerOwned()) {
             UpdateControls();
         }
-        const auto dt = static_cast<float>(platform::Current().clock->DeltaTime());
+        const auto dt = static_cast<float>(platform::FrameDeltaTime());
         spin_speed += (1.0F - spin_speed) * std::min(dt, 1.0F);
         spin_angle = std::fmod(spin_angle + spin_speed * kSpinDegreesPerSecond * dt, 360.0F);
         // Only the ground turns: the buildings and trees stand on the half facing the camera and stay there,
@@ -162,10 +157,9 @@ void Planet::Update() {
                 part->GetTransform().local_scale = glm::vec3(shake_scale);
             }
         }
-        if (platform::Audio* audio = platform::Current().audio) {
-            audio->PlayAmbience("ambience_energy");
-            audio->SetAmbienceVolume(kAmbienceVolume);
-        }
+        platform::Audio& audio = *platform::Current().audio;
+        audio.PlayAmbience("ambience_energy");
+        audio.SetAmbienceVolume(kAmbienceVolume);
     }
     if (dps > 0.0F) {
         OneSecongTickUpdate();
@@ -173,7 +167,7 @@ void Planet::Update() {
 }
 
 void Planet::OneSecongTickUpdate() {
-    const double now = RealNow();
+    const double now = platform::RealTime();
     if (now - lastTickTime < kTickSeconds) {
         return;
     }

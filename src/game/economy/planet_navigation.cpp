@@ -68,9 +68,7 @@ int Base::GetCurPlanetID() const {
 }
 
 void Base::SaveCurPlanetID(int new_id) {
-    if (platform::PreferenceStore* prefs = platform::Current().prefs) {
-        prefs->SetInt("curPlanetId", new_id);
-    }
+    platform::Current().prefs->SetInt("curPlanetId", new_id);
 }
 
 void Base::SaveCurPlanetID() {

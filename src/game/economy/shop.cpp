@@ -176,9 +176,7 @@ void Base::CloseShop() {
     if (shop_panel_ != nullptr) {
         shop_panel_->SetActive(false);
     }
-    if (platform::Current().clock != nullptr) {
-        Worldmap::recentClickTime = static_cast<float>(platform::Current().clock->Time());
-    }
+    Worldmap::recentClickTime = static_cast<float>(platform::GameTime());
     EnableAllCameras(true);
 }
 
@@ -270,10 +268,8 @@ void Base::BuyShopItem(int item) {
 }
 
 void Base::ShopGoldPacks_Prepare() {
-    platform::Purchases* store = platform::Current().purchases;
-    const std::vector<platform::Product> products =
-        store != nullptr ? store->Products() : std::vector<platform::Product>{};
-    if (store == nullptr) {
+    const std::vector<platform::Product> products = platform::Current().purchases->Products();
+    if (products.empty()) {
         platform::LogWarning("Shop: no store on this device, gold packs are not on sale");
     }
     for (size_t i = 0; i < goldPacks.size(); ++i) {
@@ -292,9 +288,7 @@ void Base::ShopGoldPacks_Prepare() {
         if (cell.buy != nullptr) {
             cell.buy->OnClick.SetListener([this, id = product.id] {
                 PlayButtonSound();
-                if (platform::Purchases* current = platform::Current().purchases) {
-                    current->Buy(id);
-                }
+                platform::Current().purchases->Buy(id);
             });
         }
     }

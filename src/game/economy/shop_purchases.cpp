@@ -25,22 +25,17 @@ constexpr std::array<void (Base::*)(), 4> kPackGrants{&Base::AddGold1000, &Base:
 
 void IAPMyChecker::Awake() {
     Instance = this;
-    if (platform::Purchases* store = platform::Current().purchases) {
-        store->SetCompletedListener([this](const platform::Product& product) { GiveProduct(&product); });
-    }
+    platform::Current().purchases->SetCompletedListener(
+        [this](const platform::Product& product) { GiveProduct(&product); });
 }
 
 void IAPMyChecker::Update() {
-    if (platform::Purchases* store = platform::Current().purchases) {
-        store->Poll();
-    }
+    platform::Current().purchases->Poll();
 }
 
 // Purchases completing while no checker listens wait in the store for the next one.
 void IAPMyChecker::OnDestroy() {
-    if (platform::Purchases* store = platform::Current().purchases) {
-        store->SetCompletedListener(nullptr);
-    }
+    platform::Current().purchases->SetCompletedListener(nullptr);
     if (Instance == this) {
         Instance = nullptr;
     }
@@ -62,10 +57,9 @@ void IAPMyChecker::GiveProduct(const platform::Product* product) {
     }
     const std::string key = "pendingPurchase." + product->id;
     platform::LogInfo(key);
-    if (platform::PreferenceStore* prefs = platform::Current().prefs) {
-        prefs->SetInt(key, prefs->GetInt(key, 0) + 1);
-        prefs->Flush();
-    }
+    platform::PreferenceStore& prefs = *platform::Current().prefs;
+    prefs.SetInt(key, prefs.GetInt(key, 0) + 1);
+    prefs.Flush();
     if (Base::script == nullptr) {
         platform::LogError("IAPMyChecker: no game controller to grant \"" + product->id + "\"");
         return;

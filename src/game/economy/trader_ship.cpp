@@ -39,11 +39,6 @@ T* FindComponent(platform::Node* parent, const char* name) {
     return node != nullptr ? node->GetComponent<T>() : nullptr;
 }
 
-float GameTime() {
-    const platform::Clock* clock = platform::Current().clock;
-    return clock != nullptr ? static_cast<float>(clock->Time()) : 0.0F;
-}
-
 }  // namespace
 
 std::vector<std::string> Base::DefaultCivilizationSprites() {
@@ -106,15 +101,13 @@ void Base::PrepareTraderShip() {
 }
 
 glm::vec2 Base::RandomEnemyStartPoint() const {
-    platform::Random* random = platform::Current().random;
+    platform::Random& random = *platform::Current().random;
     if (EnemyStartPoints.empty()) {
-        const size_t index =
-            random != nullptr
-                ? static_cast<size_t>(random->RangeInt(0, static_cast<int>(kFallbackStartPoints.size())))
-                : 0;
+        const auto index =
+            static_cast<size_t>(random.RangeInt(0, static_cast<int>(kFallbackStartPoints.size())));
         return kFallbackStartPoints[index] * platform::Screen().size_px;
     }
-    const int index = random != nullptr ? random->RangeInt(0, static_cast<int>(EnemyStartPoints.size())) : 0;
+    const int index = random.RangeInt(0, static_cast<int>(EnemyStartPoints.size()));
     glm::vec2 point{0.0F};
     platform::ScreenCenter(*EnemyStartPoints[static_cast<size_t>(index)], point);
     return point;
@@ -166,7 +159,7 @@ void Base::ShowCurEnemy() {
     for (platform::Image* icon : EnemyGoods) {
         icon->sprite = currency;
     }
-    CurEnemyBarUpdate(ship.fly_end_time - GameTime());
+    CurEnemyBarUpdate(ship.fly_end_time - static_cast<float>(platform::GameTime()));
 }
 
 void Base::HideCurEnemy() {

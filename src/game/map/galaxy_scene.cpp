@@ -135,12 +135,7 @@ bool ReadList(const platform::JsonValue& root, std::string_view key, bool needs_
 }
 
 bool ReadGalaxy(std::string_view text, GalaxyEntries& galaxy, std::string& error) {
-    platform::JsonCodec* codec = platform::Current().json;
-    if (codec == nullptr) {
-        error = "no JSON reader";
-        return false;
-    }
-    const platform::JsonParseResult parsed = codec->Parse(text);
+    const platform::JsonParseResult parsed = platform::Current().json->Parse(text);
     if (parsed.document == nullptr) {
         error = "not JSON: " + parsed.error;
         return false;

@@ -88,14 +88,11 @@ std::vector<int>& PlanetBase::buildings_number() const {
 }
 
 int PlanetBase::StatusValue(const char* prefix) const {
-    platform::PreferenceStore* prefs = platform::Current().prefs;
-    return prefs != nullptr ? prefs->GetInt(prefix + std::to_string(id), 0) : 0;
+    return platform::Current().prefs->GetInt(prefix + std::to_string(id), 0);
 }
 
 void PlanetBase::SetStatusValue(const char* prefix, int value) {
-    if (platform::PreferenceStore* prefs = platform::Current().prefs) {
-        prefs->SetInt(prefix + std::to_string(id), value);
-    }
+    platform::Current().prefs->SetInt(prefix + std::to_string(id), value);
 }
 
 int PlanetBase::r_status_war() const {
@@ -152,7 +149,7 @@ void PlanetBase::Update() {
     }
     if (mapModel != nullptr && is_visible) {
         platform::Transform& transform = mapModel->GetTransform();
-        const auto frame_seconds = static_cast<float>(platform::Current().clock->DeltaTime());
+        const auto frame_seconds = static_cast<float>(platform::FrameDeltaTime());
         const glm::vec3 step = glm::radians(rndRot * frame_seconds);
         transform.local_rotation = transform.local_rotation * glm::quat(step);
     }

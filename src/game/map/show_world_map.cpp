@@ -18,9 +18,7 @@ void Base::ShowWorldMap() {
     if (MusicControl::Instance != nullptr) {
         MusicControl::Instance->SetMusic(0);
     }
-    if (platform::Audio* audio = platform::Current().audio) {
-        audio->PlayAmbience("");
-    }
+    platform::Current().audio->PlayAmbience("");
     SetRealPlanetUI(false);
     if (PlanetUIRoot != nullptr) {
         PlanetUIRoot->SetActive(false);

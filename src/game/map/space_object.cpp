@@ -110,7 +110,7 @@ void SpaceObject::Animate() {
     if (!animate || lineRenderer == nullptr) {
         return;
     }
-    const auto frame_seconds = static_cast<float>(platform::Current().clock->DeltaTime());
+    const auto frame_seconds = static_cast<float>(platform::FrameDeltaTime());
     lineRenderer->material.texture_offset.x -= anim_speed * frame_seconds * (widthA + widthB);
 }
 

@@ -133,7 +133,7 @@ void Worldmap::LoadMaterials() {
     const platform::Resources* resources = platform::Current().resources;
     auto load = [resources](platform::Material& slot, const char* name) {
         const std::string path = std::string("Worldmap/Mat/") + name;
-        const platform::Material* found = resources != nullptr ? resources->FindMaterial(path) : nullptr;
+        const platform::Material* found = resources->FindMaterial(path);
         if (found != nullptr) {
             slot = *found;
         } else {

@@ -1,6 +1,5 @@
 // The world's timed work: the once-per-second unit tick of every base and the world-events tick.
 #include "platform/clock.h"
-#include "platform/services.h"
 
 #include "game/map/planet_base.h"
 #include "game/map/worldmap.h"
@@ -15,10 +14,6 @@ namespace {
 constexpr float kRareTickSeconds = 1.0F;
 constexpr float kAiStepSeconds = 3.0F;
 
-float GameTime() {
-    return static_cast<float>(platform::Current().clock->Time());
-}
-
 }  // namespace
 
 void Worldmap::GenerateUnitsOfAll() {
@@ -31,16 +26,18 @@ void Worldmap::GenerateUnitsOfAll() {
 }
 
 void Worldmap::RareUpdateWorldEvents() {
-    if (GameTime() > map_event_up_next) {
-        map_event_up_next = GameTime() + kRareTickSeconds;
+    const auto now = static_cast<float>(platform::GameTime());
+    if (now > map_event_up_next) {
+        map_event_up_next = now + kRareTickSeconds;
         UpdateWorldEvents();
     }
 }
 
 void Worldmap::UpdateWorldEvents() {
     // Transports move themselves while the map is shown; their flight comes with the transports.
-    if (GameTime() > AI_UpTime) {
-        AI_UpTime = GameTime() + kAiStepSeconds;
+    const auto now = static_cast<float>(platform::GameTime());
+    if (now > AI_UpTime) {
+        AI_UpTime = now + kAiStepSeconds;
         ManageEnemyShips();
         ManageAsteroids();
     }

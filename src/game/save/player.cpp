@@ -44,8 +44,7 @@ std::string DescribeArray(const std::optional<std::vector<T>>& values) {
 }  // namespace
 
 std::string Player::Id() {
-    platform::PreferenceStore* prefs = platform::Current().prefs;
-    std::string id = prefs != nullptr ? prefs->GetString(save_string) : std::string();
+    std::string id = platform::Current().prefs->GetString(save_string);
     if (id.empty()) {
         id = kDefaultId;
         platform::LogInfo("Id: No id! Using default: " + id);
@@ -55,9 +54,7 @@ std::string Player::Id() {
 }
 
 void Player::SetId(std::string_view id) {
-    if (platform::PreferenceStore* prefs = platform::Current().prefs) {
-        prefs->SetString(save_string, id);
-    }
+    platform::Current().prefs->SetString(save_string, id);
 }
 
 void Player::SetPlayer(std::string_view new_id) {
@@ -76,8 +73,7 @@ void Player::SetGameData(std::unique_ptr<AllData> data) {
 }
 
 std::string Player::GetDataString() {
-    platform::PreferenceStore* prefs = platform::Current().prefs;
-    return prefs != nullptr ? prefs->GetString(Id()) : std::string();
+    return platform::Current().prefs->GetString(Id());
 }
 
 void Player::LoadCurrentData() {
@@ -148,11 +144,6 @@ std::string Player::GameDataToString(AllData* data) {
     if (!ValidateData(data)) {
         return {};
     }
-    platform::JsonCodec* codec = platform::Current().json;
-    if (codec == nullptr) {
-        platform::LogError("GameDataToString: no JSON codec installed");
-        return {};
-    }
     const DateTime now = TimeClient::GetCurrentTime();
     TimeSpan counted{};
     // A trusted time that went backwards (a new server reply) adds nothing rather than removing play time.
@@ -161,19 +152,14 @@ std::string Player::GameDataToString(AllData* data) {
     }
     data->gameplay.SetTime(data->gameplay.Time() + counted);
     play_time_updated = now;
-    return GameSaveData::ProfileToText(*data, *codec);
+    return GameSaveData::ProfileToText(*data, *platform::Current().json);
 }
 
 std::unique_ptr<AllData> Player::StringToGameData(std::string_view text) {
     if (text.empty()) {
         return nullptr;
     }
-    platform::JsonCodec* codec = platform::Current().json;
-    if (codec == nullptr) {
-        platform::LogError("StringToGameData Exception: no JSON codec installed");
-        return nullptr;
-    }
-    GameSaveData::ProfileReadResult read = GameSaveData::ProfileFromText(text, *codec);
+    GameSaveData::ProfileReadResult read = GameSaveData::ProfileFromText(text, *platform::Current().json);
     if (read.data == nullptr) {
         platform::LogError("StringToGameData Exception: " + read.error);
     }
@@ -183,7 +169,7 @@ std::unique_ptr<AllData> Player::StringToGameData(std::string_view text) {
 void Player::WriteDataString(std::string_view text) {
     const std::string id = Id();
     platform::PreferenceStore* prefs = platform::Current().prefs;
-    if (text.empty() || prefs == nullptr) {
+    if (text.empty()) {
         platform::LogError("WriteDataString: ERROR Local save id: " + id);
         return;
     }

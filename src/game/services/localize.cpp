@@ -1,4 +1,4 @@
-// Lookup through the platform's localisation component, or the key when there is none.
+// Lookup through the platform's localisation service.
 #include "game/services/localize.h"
 
 #include "platform/localization.h"
@@ -9,11 +9,7 @@
 namespace starhold {
 
 std::string Localize(std::string_view key) {
-    platform::Localization* localization = platform::Current().localization;
-    if (localization == nullptr) {
-        return std::string(key);
-    }
-    return localization->Get(key);
+    return platform::Current().localization->Get(key);
 }
 
 }  // namespace starhold

@@ -29,7 +29,7 @@ void MyPlayServices::Update() {
         return;
     }
     // The countdown runs on the fixed step length, not the frame duration.
-    Player::time_till_autosave -= static_cast<float>(platform::Current().clock->FixedDeltaTime());
+    Player::time_till_autosave -= static_cast<float>(platform::FixedDeltaTime());
     if (Player::time_till_autosave <= 0.0F) {
         Player::TimeTillSaveReset();
         if (Player::isLoadedAndValid()) {
@@ -40,7 +40,7 @@ void MyPlayServices::Update() {
 }
 
 void MyPlayServices::PrepareDelayedSave(double seconds) {
-    delayed_save_deadline_ = platform::Current().clock->RealTimeSinceStartup() + seconds;
+    delayed_save_deadline_ = platform::RealTime() + seconds;
     if (!delayed_save_waiting_) {
         delayed_save_waiting_ = true;
         platform::Current().tasks->Start(DelayedSave(), &GetNode());
@@ -48,7 +48,7 @@ void MyPlayServices::PrepareDelayedSave(double seconds) {
 }
 
 platform::Task MyPlayServices::DelayedSave() {
-    while (platform::Current().clock->RealTimeSinceStartup() < delayed_save_deadline_) {
+    while (platform::RealTime() < delayed_save_deadline_) {
         co_await platform::NextFrame();
     }
     delayed_save_waiting_ = false;

@@ -29,11 +29,11 @@ void Terra::PrepareBasics() {
 
 void Terra::UpdateControls() {
     const platform::Input* input = platform::Current().input;
-    if (input == nullptr || input->TouchCount() == 0 || Base::script == nullptr ||
-        Base::script->WindowsCoverScreen() || Base::script->IsPointerOverUIObject()) {
+    if (input->TouchCount() == 0 || Base::script == nullptr || Base::script->WindowsCoverScreen() ||
+        Base::script->IsPointerOverUIObject()) {
         return;
     }
-    const double now = platform::Current().clock->Time();
+    const double now = platform::GameTime();
     for (int i = 0; i < input->TouchCount(); ++i) {
         const platform::Touch touch = input->GetTouch(i);
         switch (touch.phase) {

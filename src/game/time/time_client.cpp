@@ -23,20 +23,6 @@ DateTime TimeClient::current_time{};
 std::string TimeClient::url1 = "http://127.0.0.1:8080/";
 std::string TimeClient::url2 = "https://127.0.0.1:8080/";
 
-namespace {
-
-float RealSeconds() {
-    const platform::Clock* clock = platform::Current().clock;
-    return clock == nullptr ? 0.0F : static_cast<float>(clock->RealTimeSinceStartup());
-}
-
-double GameSeconds() {
-    const platform::Clock* clock = platform::Current().clock;
-    return clock == nullptr ? 0.0 : clock->Time();
-}
-
-}  // namespace
-
 void TimeClient::ConfigureAddresses(const std::string& plain_url, const std::string& secure_url) {
     url1 = plain_url;
     url2 = secure_url;
@@ -59,7 +45,7 @@ void TimeClient::StartClient(platform::Text* loading_text) {
 
 DateTime TimeClient::GetCurrentTime() {
     // The elapsed time is taken in single precision, as the device clock reports it.
-    const float elapsed = RealSeconds() - last_updated;
+    const float elapsed = static_cast<float>(platform::RealTime()) - last_updated;
     current_time = recent_date + TimeSpan::FromSeconds(static_cast<double>(elapsed));
     return current_time;
 }
@@ -95,17 +81,17 @@ platform::Task TimeClient::ConnectTimeServer() {
         options.timeout_seconds = kRequestDeadlineSeconds;
         const std::shared_ptr<platform::HttpRequest> request =
             platform::Current().http->Get(address, options);
-        const double deadline = GameSeconds() + kRequestDeadlineSeconds;
+        const double deadline = platform::GameTime() + kRequestDeadlineSeconds;
 
-        while (!request->IsDone() && GameSeconds() < deadline) {
+        while (!request->IsDone() && platform::GameTime() < deadline) {
             if (error_) {
                 error_ = false;
                 // The pause after a failure gives way to the reply: one that has arrived is read at once.
-                const double pause_end = GameSeconds() + kSlowReplyPauseSeconds;
+                const double pause_end = platform::GameTime() + kSlowReplyPauseSeconds;
                 // A named value: GCC 12 destroyed the lambda's captured request too early when the wait was
                 // a temporary inside the co_await.
                 platform::WaitUntil reply_or_pause_end(
-                    [request, pause_end] { return request->IsDone() || GameSeconds() >= pause_end; });
+                    [request, pause_end] { return request->IsDone() || platform::GameTime() >= pause_end; });
                 co_await std::move(reply_or_pause_end);
             } else {
                 co_await platform::EndOfFrame();
@@ -120,7 +106,7 @@ platform::Task TimeClient::ConnectTimeServer() {
         if (abandoned || request->HasError()) {
             platform::LogError("TimeClient: error");
             error_ = true;
-            const bool timed_out = abandoned || request->TimedOut() || GameSeconds() >= deadline;
+            const bool timed_out = abandoned || request->TimedOut() || platform::GameTime() >= deadline;
             ShowLoadingLine(std::string(timed_out ? "Error: time out!" : "") + "\n" +
                             Localize("check_connection"));
             previous_failed = true;
@@ -134,7 +120,7 @@ platform::Task TimeClient::ConnectTimeServer() {
             platform::LogInfo("TimeClient: Time=" + parsed->ToIsoString());
             ShowLoadingLine(Localize("_loading_"));
             recent_date = *parsed;
-            last_updated = RealSeconds();
+            last_updated = static_cast<float>(platform::RealTime());
             Player::play_time_updated = *parsed;
             connected = true;
             SetLastSuccessfulConnectionType(address);

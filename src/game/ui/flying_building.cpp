@@ -5,7 +5,6 @@
 
 #include "platform/clock.h"
 #include "platform/render.h"
-#include "platform/services.h"
 
 #include "game/core/base.h"
 #include "game/terraforming/terra.h"
@@ -59,7 +58,7 @@ void flyingBuilding::Update() {
     if (model == nullptr || phase_ == Phase::Idle) {
         return;
     }
-    const auto dt = static_cast<float>(platform::Current().clock->DeltaTime());
+    const auto dt = static_cast<float>(platform::FrameDeltaTime());
     platform::Transform& transform = model->GetTransform();
     if (phase_ == Phase::Falling) {
         transform.local_position.y -= kFallSpeed * dt;

@@ -17,15 +17,6 @@
 
 namespace starhold {
 
-namespace {
-
-float FrameSeconds() {
-    const platform::Clock* clock = platform::Current().clock;
-    return clock != nullptr ? static_cast<float>(clock->DeltaTime()) : 0.0F;
-}
-
-}  // namespace
-
 void FlyingNumber::Prepare() {
     rect = GetComponent<platform::RectTransform>();
     ui_text = GetComponent<platform::Text>();
@@ -72,7 +63,7 @@ void FlyingNumber::Update() {
     if (!animate) {
         return;
     }
-    const float dt = FrameSeconds();
+    const auto dt = static_cast<float>(platform::FrameDeltaTime());
     life += dt;
     if (life > lifetime) {
         GetNode().SetActive(false);
@@ -100,8 +91,9 @@ void FlyingImage::Launch(const std::string& sprite, glm::vec2 from, glm::vec2 to
         image->sprite = sprite;
     }
     glm::vec2 offset{0.0F};
-    if (platform::Random* random = platform::Current().random; random != nullptr && rnd > 0.0F) {
-        offset = {random->RangeFloat(-rnd, rnd), random->RangeFloat(-rnd, rnd)};
+    if (rnd > 0.0F) {
+        platform::Random& random = *platform::Current().random;
+        offset = {random.RangeFloat(-rnd, rnd), random.RangeFloat(-rnd, rnd)};
     }
     ui::PlaceAtScreenPoint(GetNode(), from + offset);
     target_pos = to;
@@ -126,7 +118,7 @@ void FlyingImage::Update() {
         GetNode().SetActive(false);
         return;
     }
-    const float step = FrameSeconds() * speed;
+    const float step = static_cast<float>(platform::FrameDeltaTime()) * speed;
     ui::PlaceAtScreenPoint(GetNode(), step >= distance ? target_pos : now + to_target * (step / distance));
 }
 

@@ -47,7 +47,7 @@ void Base::PrepareEffects() {
     cur_text_id = 0;
     cur_image_id = 0;
     platform::Node* effects = canvas_ != nullptr ? canvas_->Find("Effects") : nullptr;
-    if (effects == nullptr && platform::Current().scenes != nullptr) {
+    if (effects == nullptr) {
         effects = platform::Current().scenes->FindByName("Effects");
     }
     if (effects == nullptr) {
@@ -70,10 +70,9 @@ void Base::PrepareEffects() {
 
 void Base::PopScoreText(int64_t s) {
     glm::vec2 pos = PlanetText != nullptr ? ui::ScreenPosition(PlanetText->GetNode()) : ScreenMiddle();
-    if (platform::Random* random = platform::Current().random) {
-        pos += glm::vec2(static_cast<float>(random->RangeInt(-kCaptionSpread, kCaptionSpread)),
-                         static_cast<float>(random->RangeInt(-kCaptionSpread, kCaptionSpread)));
-    }
+    platform::Random& random = *platform::Current().random;
+    pos += glm::vec2(static_cast<float>(random.RangeInt(-kCaptionSpread, kCaptionSpread)),
+                     static_cast<float>(random.RangeInt(-kCaptionSpread, kCaptionSpread)));
     PopScoreText(s, pos, 1.0F, true);
 }
 
@@ -137,9 +136,7 @@ glm::vec2 Base::GetCurFlyingFxTarget() const {
 }
 
 void Base::PlayCoinSound() {
-    if (platform::Audio* audio = platform::Current().audio) {
-        audio->PlayOneShot("coin1", 0.1F);
-    }
+    platform::Current().audio->PlayOneShot("coin1", 0.1F);
 }
 
 }  // namespace starhold

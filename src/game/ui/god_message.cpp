@@ -18,11 +18,6 @@ namespace starhold {
 
 namespace {
 
-double FrameTime() {
-    const platform::Clock* clock = platform::Current().clock;
-    return clock != nullptr ? clock->DeltaTime() : 0.0;
-}
-
 float SmoothStep(float from, float to, float t) {
     t = std::clamp(t, 0.0F, 1.0F);
     t = t * t * (3.0F - 2.0F * t);
@@ -34,7 +29,7 @@ platform::Task Fade(platform::Text* text, float from, float to, float duration) 
     if (duration <= 0.0F) {
         co_return;
     }
-    for (float t = 0.0F; t < 1.0F; t += static_cast<float>(FrameTime()) / duration) {
+    for (float t = 0.0F; t < 1.0F; t += static_cast<float>(platform::FrameDeltaTime()) / duration) {
         text->color.a = from + (to - from) * t;
         co_await platform::NextFrame();
     }
@@ -55,7 +50,8 @@ void GodCaption::SetHeight(float height) {
 
 void GodCaption::Update() {
     const float target = std::trunc(platform::Screen().size_px.y / 10.0F);
-    SetHeight(std::trunc(SmoothStep(height_px, target, 2.0F * static_cast<float>(FrameTime()))));
+    SetHeight(
+        std::trunc(SmoothStep(height_px, target, 2.0F * static_cast<float>(platform::FrameDeltaTime()))));
 }
 
 void GodMessage::Awake() {
@@ -74,14 +70,13 @@ void GodMessage::ShowText(const std::string& message) {
 
 void GodMessage::ShowText(const std::string& message, float tFade, float tStay) {
     platform::Node* templ = GetNode().Find("Caption");
-    platform::TaskScheduler* tasks = platform::Current().tasks;
-    if (templ == nullptr || tasks == nullptr) {
+    if (templ == nullptr) {
         platform::LogError("GodMessage: no caption template under " + GetNode().Path());
         return;
     }
     templ->SetActive(false);
     platform::Node& caption = platform::Instantiate(*templ, &GetNode());
-    tasks->Start(ShowTextTask(&caption, message, tFade, tStay), &caption);
+    platform::Current().tasks->Start(ShowTextTask(&caption, message, tFade, tStay), &caption);
 }
 
 platform::Task GodMessage::ShowTextTask(platform::Node* caption, std::string message, float tFade,

@@ -25,17 +25,13 @@ bool Visible(const platform::Node* node) {
 }
 
 void RecordMapClick() {
-    if (platform::Current().clock != nullptr) {
-        Worldmap::recentClickTime = static_cast<float>(platform::Current().clock->Time());
-    }
+    Worldmap::recentClickTime = static_cast<float>(platform::GameTime());
 }
 
 }  // namespace
 
 void Base::PlaySound(std::string_view clip, float volume) {
-    if (platform::Audio* audio = platform::Current().audio) {
-        audio->PlayOneShot(clip, volume);
-    }
+    platform::Current().audio->PlayOneShot(clip, volume);
 }
 
 void Base::PlayButtonSound() {
@@ -125,7 +121,7 @@ bool Base::WindowsCoverScreen() const {
 
 bool Base::IsPointerOverUIObject() const {
     const platform::Input* input = platform::Current().input;
-    if (input == nullptr || input->TouchCount() == 0) {
+    if (input->TouchCount() == 0) {
         return false;
     }
     return platform::PointerOverInterface(input->GetTouch(0).position);

@@ -17,10 +17,6 @@ MusicControl* MusicControl::Instance = nullptr;
 
 void MusicControl::SetMusic(int id) {
     platform::Audio* audio = platform::Current().audio;
-    if (audio == nullptr) {
-        platform::LogError("assign music source!");
-        return;
-    }
     cur_music_id = id;
     audio->SetMusicVolume(maxVol);
     audio->SetMusicMuted(!(Settings::musicEnabled && Settings::soundEnabled));

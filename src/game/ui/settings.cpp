@@ -18,23 +18,19 @@ bool Settings::shadowsEnabled = true;
 
 void Settings::SetVSync() {
     platform::PreferenceStore* prefs = platform::Current().prefs;
-    if (prefs != nullptr && !prefs->HasKey("vsync")) {
+    if (!prefs->HasKey("vsync")) {
         prefs->SetInt("vsync", 1);
         prefs->Flush();
     }
 }
 
 bool Settings::GetVSync() {
-    platform::PreferenceStore* prefs = platform::Current().prefs;
-    return prefs == nullptr || prefs->GetInt("vsync", 1) == 1;
+    return platform::Current().prefs->GetInt("vsync", 1) == 1;
 }
 
 void Settings::LoadSettings() {
     SetVSync();
     platform::PreferenceStore* prefs = platform::Current().prefs;
-    if (prefs == nullptr) {
-        return;
-    }
     if (!prefs->HasKey("sound")) {
         prefs->SetInt("sound", 1);
         prefs->SetInt("music", 1);
@@ -48,9 +44,7 @@ void Settings::LoadSettings() {
 }
 
 void Settings::CheckSoundsState() {
-    if (platform::Audio* audio = platform::Current().audio) {
-        audio->SetSoundMuted(!soundEnabled);
-    }
+    platform::Current().audio->SetSoundMuted(!soundEnabled);
     if (MusicControl::Instance != nullptr) {
         MusicControl::Instance->SetMusic();
     }

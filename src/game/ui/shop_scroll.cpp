@@ -44,7 +44,7 @@ void ShopScroll::SetOffset(float offset) {
 void ShopScroll::Update() {
     const platform::Input* input = platform::Current().input;
     const auto* viewport = GetNode().GetComponent<platform::RectTransform>();
-    if (input == nullptr || viewport == nullptr) {
+    if (viewport == nullptr) {
         return;
     }
     for (int i = 0; i < input->TouchCount(); ++i) {

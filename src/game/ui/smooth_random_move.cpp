@@ -16,14 +16,8 @@ namespace starhold {
 
 namespace {
 
-double GameTime() {
-    const platform::Clock* clock = platform::Current().clock;
-    return clock != nullptr ? clock->Time() : 0.0;
-}
-
 float RandomIn(float min, float max) {
-    platform::Random* random = platform::Current().random;
-    return random != nullptr ? random->RangeFloat(min, max) : (min + max) * 0.5F;
+    return platform::Current().random->RangeFloat(min, max);
 }
 
 }  // namespace
@@ -71,7 +65,7 @@ void SmoothRandomMove::StartMoving() {
 
 void SmoothRandomMove::NewPoint() {
     target_ = origin_ + glm::vec2(RandomIn(-dist, dist), RandomIn(-dist, dist));
-    next_switch_time_ = GameTime() + moveDelay;
+    next_switch_time_ = platform::GameTime() + moveDelay;
 }
 
 void SmoothRandomMove::LateUpdate() {
@@ -81,17 +75,16 @@ void SmoothRandomMove::LateUpdate() {
         }
         return;
     }
-    if (GameTime() > next_switch_time_) {
+    if (platform::GameTime() > next_switch_time_) {
         NewPoint();
         return;
     }
     auto* rect = GetComponent<platform::RectTransform>();
-    const platform::Clock* clock = platform::Current().clock;
-    if (rect == nullptr || clock == nullptr) {
+    if (rect == nullptr) {
         return;
     }
     rect->anchored_position = SmoothDamp(rect->anchored_position, target_, velocity_, smoothTime,
-                                         static_cast<float>(clock->DeltaTime()));
+                                         static_cast<float>(platform::FrameDeltaTime()));
 }
 
 }  // namespace starhold

@@ -14,24 +14,10 @@
 
 namespace starhold {
 
-namespace {
-
-double GameTime() {
-    const platform::Clock* clock = platform::Current().clock;
-    return clock != nullptr ? clock->Time() : 0.0;
-}
-
-double FrameTime() {
-    const platform::Clock* clock = platform::Current().clock;
-    return clock != nullptr ? clock->DeltaTime() : 0.0;
-}
-
-}  // namespace
-
 SpaceLog* SpaceLog::Instance = nullptr;
 
 void SpaceLogMessage::SetTimer(float t) {
-    killTime = static_cast<float>(GameTime()) + t;
+    killTime = static_cast<float>(platform::GameTime()) + t;
     isSet = true;
     GetNode().GetTransform().local_scale = glm::vec3(kPopInScale);
     animate = true;
@@ -43,13 +29,13 @@ void SpaceLogMessage::Setup(float t, const std::string& str) {
 }
 
 void SpaceLogMessage::Update() {
-    if (isSet && GameTime() >= static_cast<double>(killTime)) {
+    if (isSet && platform::GameTime() >= static_cast<double>(killTime)) {
         GetNode().Destroy();
         return;
     }
     if (animate) {
         glm::vec3& scale = GetNode().GetTransform().local_scale;
-        const float step = kScaleSpeed * static_cast<float>(FrameTime());
+        const float step = kScaleSpeed * static_cast<float>(platform::FrameDeltaTime());
         const float next = std::max(1.0F, scale.x - step);
         scale = glm::vec3(next);
         animate = next > 1.0F;

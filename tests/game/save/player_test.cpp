@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "game/time/time_client.h"
 #include "platform/services.h"
 #include "profile_fixture.h"
+#include "support/services_scope.h"
 
 namespace starhold {
 namespace {
@@ -43,22 +45,17 @@ Line Error(std::string text) {
 class PlayerTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        saved_ = platform::Current();
-        platform::Services services;
-        services.log = &log_;
-        services.prefs = &prefs_;
-        services.json = &codec_;
-        platform::Install(services);
+        services_.emplace(platform::Services{.log = &log_, .prefs = &prefs_, .json = &codec_});
         Player::ResetStatics();
         TimeClient::ResetStatics();
-        // No clock is installed, so the trusted time is exactly recent_date.
+        // The clock stands at zero, so the trusted time is exactly recent_date.
         TimeClient::last_updated = 0.0F;
         TimeClient::recent_date = testing::FixtureNow();
     }
     void TearDown() override {
         Player::ResetStatics();
         TimeClient::ResetStatics();
-        platform::Install(saved_);
+        services_.reset();
     }
 
     static void AdvanceTrustedTime(double seconds) {
@@ -76,7 +73,7 @@ class PlayerTest : public ::testing::Test {
     engine::MemoryLog log_;
     engine::MemoryPreferenceStore prefs_;
     engine::RapidJsonCodec codec_;
-    platform::Services saved_;
+    std::optional<testing_support::ServicesScope> services_;
 };
 
 TEST_F(PlayerTest, SavedProfileLoadsBackAfterARestart) {

@@ -16,16 +16,11 @@ DateTime WorldNow() {
 }
 
 void ProfileWorld::SetUp() {
-    saved_ = platform::Current();
-    platform::Services services;
-    services.log = &log_;
-    services.prefs = &prefs_;
-    services.json = &codec_;
-    platform::Install(services);
+    services_.emplace(platform::Services{.log = &log_, .prefs = &prefs_, .json = &codec_});
     Player::ResetStatics();
     TimeClient::ResetStatics();
     CloudVariables::ResetStatics();
-    // No clock is installed, so the trusted time is exactly recent_date.
+    // The clock stands at zero, so the trusted time is exactly recent_date.
     TimeClient::last_updated = 0.0F;
     TimeClient::recent_date = WorldNow();
     base_.PrepareTerraElements();
@@ -82,7 +77,7 @@ void ProfileWorld::TearDown() {
     Player::ResetStatics();
     TimeClient::ResetStatics();
     CloudVariables::ResetStatics();
-    platform::Install(saved_);
+    services_.reset();
 }
 
 std::vector<std::string> ProfileWorld::Warnings() const {

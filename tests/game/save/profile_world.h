@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "game/map/planet_base.h"
 #include "game/time/date_time.h"
 #include "platform/services.h"
+#include "support/services_scope.h"
 
 namespace starhold::testing {
 
@@ -44,7 +46,7 @@ class ProfileWorld : public ::testing::Test {
     engine::MemoryLog log_;
     engine::MemoryPreferenceStore prefs_;
     engine::RapidJsonCodec codec_;
-    platform::Services saved_;
+    std::optional<testing_support::ServicesScope> services_;
     std::vector<std::unique_ptr<Planet>> views_;
     std::vector<std::unique_ptr<PlanetBase>> bases_;  // objects first, then nebulas
     Base base_;

@@ -1,6 +1,8 @@
 // The version object: one persistent instance, its display text, and the version stamped into saves.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "engine/json/rapidjson_codec.h"
 #include "engine/log/memory_log.h"
 #include "engine/prefs/memory_preference_store.h"
@@ -10,6 +12,7 @@
 #include "platform/services.h"
 #include "platform/widgets.h"
 #include "profile_fixture.h"
+#include "support/services_scope.h"
 
 namespace starhold {
 namespace {
@@ -17,13 +20,8 @@ namespace {
 class VersionTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        saved_ = platform::Current();
-        platform::Services services;
-        services.log = &log_;
-        services.prefs = &prefs_;
-        services.json = &codec_;
-        services.scenes = &scenes_;
-        platform::Install(services);
+        services_.emplace(
+            platform::Services{.log = &log_, .prefs = &prefs_, .scenes = &scenes_, .json = &codec_});
         Player::ResetStatics();
         scenes_.RegisterScene(0, [this](platform::Node& root) {
             root.AddChild("Version").AddComponent<Version>().VersionString = scene_version_;
@@ -32,14 +30,14 @@ class VersionTest : public ::testing::Test {
     void TearDown() override {
         Version::Instance = nullptr;  // the scene manager frees its trees without OnDestroy
         Player::ResetStatics();
-        platform::Install(saved_);
+        services_.reset();
     }
 
     engine::MemoryLog log_;
     engine::MemoryPreferenceStore prefs_;
     engine::RapidJsonCodec codec_;
     engine::SceneManagerImpl scenes_;
-    platform::Services saved_;
+    std::optional<testing_support::ServicesScope> services_;
     std::string scene_version_ = "2.0.1";
 };
 
