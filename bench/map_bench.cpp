@@ -3,6 +3,7 @@
 
 #include "game/map/planet_base.h"
 #include "game/map/worldmap.h"
+#include "game/time/time_client.h"
 #include "platform/log.h"
 #include "support/game_harness.h"
 
@@ -41,7 +42,7 @@ void BM_GenerateUnitsSweep(benchmark::State& state) {
     StartedGame started;
     starhold::Worldmap::Instance->UpdateAllRanks();
     for (auto _ : state) {
-        starhold::Worldmap::Instance->GenerateUnitsOfAll();
+        starhold::Worldmap::Instance->GenerateUnitsOfAll(starhold::TimeClient::GetCurrentTime());
     }
     state.counters["bases"] = static_cast<double>(starhold::Worldmap::allObjectsUnsorted.size());
 }

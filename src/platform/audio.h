@@ -5,7 +5,7 @@
 
 namespace platform {
 
-// Reachable as platform::Current().audio (may be null: then nothing plays). Clip names are the game's
+// Reachable as platform::Current().audio (silent where no device plays). Clip names are the game's
 // ("grab1", "bubble1", "achieve", ...); an unknown clip is logged once and skipped.
 class Audio {
   public:

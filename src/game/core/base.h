@@ -135,8 +135,9 @@ class Base : public platform::ComponentOf<Base> {
 
     // Profile creation and repair at start.
     void LoadDefaultProfile();
-    std::unique_ptr<GameSaveData::AllData> InitialObjectsData();
-    std::vector<GameSaveData::PlanetData> InitialNebulas();
+    // The starting records, their time stamps at `now` (the trusted time).
+    std::unique_ptr<GameSaveData::AllData> InitialObjectsData(DateTime now);
+    std::vector<GameSaveData::PlanetData> InitialNebulas(DateTime now);
     void LoadMainPlanets();
     void PrepareCivilizations();
     void PrepareCivilizationsNames();
@@ -144,8 +145,10 @@ class Base : public platform::ComponentOf<Base> {
     void PrepareUpgrades();
     void PrepareDefences();
     void PrepareTerraElements();
-    // Old-format conversion: the map objects' records and the transport slots from the old keys.
-    std::vector<GameSaveData::PlanetData> ConvertPlanets(std::vector<GameSaveData::MotherData>& mothers);
+    // Old-format conversion: the map objects' records and the transport slots from the old keys; `now` (the
+    // trusted time) stands in for stamps the old keys lack.
+    std::vector<GameSaveData::PlanetData> ConvertPlanets(std::vector<GameSaveData::MotherData>& mothers,
+                                                         DateTime now);
     std::vector<GameSaveData::TransportData> ConvertTransports();
     // Resizes to `max` entries: missing -> all empty, shorter -> copied to the front, longer -> cut.
     static void FixArray(std::optional<std::vector<int>>& array, int max);
@@ -173,9 +176,12 @@ class Base : public platform::ComponentOf<Base> {
     bool ReadPremiumRocket();
     void AddBoostTime(int hours, int minutes, int id);
     bool GetBoostEndTime();
-    void CheckBoost();
+    // The boost runs while its end is after `now` (the trusted time); an ended one is removed.
+    void CheckBoost(DateTime now);
     void RemoveBoost();
-    void CheckExtender();
+    // At most once a second of game time (`game_seconds`): the extender holds while permanent or its end is
+    // after `now` (the trusted time); an ended one is removed.
+    void CheckExtender(double game_seconds, DateTime now);
     void RemoveExtender();
 
     // ---- Main planets: buildings, production, storage, level ----

@@ -12,6 +12,7 @@
 #include "game/economy/planet.h"
 #include "game/map/planet_base.h"
 #include "game/map/worldmap.h"
+#include "game/time/time_client.h"
 
 #include "game/core/safeguards.h"
 
@@ -59,8 +60,9 @@ void Base::Update() {
 }
 
 void Base::UpdateCommonStats() {
-    CheckExtender();
-    CheckBoost();
+    const DateTime now = TimeClient::GetCurrentTime();
+    CheckExtender(platform::GameTime(), now);
+    CheckBoost(now);
     if (recent_pl_score.size() != mainPlanets.size()) {
         recent_pl_score.assign(mainPlanets.size(), 0);
     }
@@ -134,7 +136,7 @@ void Base::GenerateUnits() {
     if (now > static_cast<double>(generate_units_time) + 1.0) {
         generate_units_time = static_cast<float>(now);
         if (Worldmap::Instance != nullptr) {
-            Worldmap::Instance->GenerateUnitsOfAll();
+            Worldmap::Instance->GenerateUnitsOfAll(TimeClient::GetCurrentTime());
         }
     }
 }

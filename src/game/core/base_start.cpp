@@ -1,6 +1,7 @@
 // The start sequence: wait for the clock, the world map, the profile and the online services, then start.
 #include "game/core/base.h"
 
+#include "platform/clock.h"
 #include "platform/log.h"
 #include "platform/preferences.h"
 #include "platform/scene.h"
@@ -74,8 +75,9 @@ platform::Task Base::StartGameThread() {
     ReinitMainPlanets();
     ReadPremiumRocket();
     GetGold();
-    CheckExtender();
-    CheckBoost();
+    const DateTime now = TimeClient::GetCurrentTime();
+    CheckExtender(platform::GameTime(), now);
+    CheckBoost(now);
     StartGame();
     game_started = true;
     EnableAllCameras(true);

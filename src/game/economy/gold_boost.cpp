@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/clock.h"
 #include "platform/log.h"
 #include "platform/services.h"
 #include "platform/widgets.h"
@@ -76,9 +75,8 @@ bool Base::GetBoostEndTime() {
 }
 
 // The new multiplier reaches a planet's production when that production is next computed.
-void Base::CheckBoost() {
+void Base::CheckBoost(DateTime now) {
     if (GetBoostEndTime()) {
-        const DateTime now = TimeClient::GetCurrentTime();
         if (boostEndTime > now) {
             boost = saved_boost_id;
             if (BoostTimerText != nullptr) {
@@ -152,16 +150,14 @@ bool Base::GetExtenderEndTime() {
     return true;
 }
 
-// Checked at most once per second of game time.
-void Base::CheckExtender() {
-    const double now = platform::GameTime();
-    if (now < check_extender_next_time) {
+void Base::CheckExtender(double game_seconds, DateTime now) {
+    if (game_seconds < check_extender_next_time) {
         return;
     }
-    check_extender_next_time = now + 1.0;
+    check_extender_next_time = game_seconds + 1.0;
     if (!GetExtenderEndTime()) {
         extender = false;
-    } else if (Profile()->extender->permanent > 0 || extenderEndTime > TimeClient::GetCurrentTime()) {
+    } else if (Profile()->extender->permanent > 0 || extenderEndTime > now) {
         extender = true;
     } else {
         platform::LogInfo("Extender expired...");

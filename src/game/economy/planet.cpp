@@ -42,11 +42,15 @@ int64_t Planet::StorageResources() const {
     return mother != nullptr ? mother->storage : 0;
 }
 
-void Planet::SetStorageResources(int64_t value) {
+void Planet::SetStorageResources(int64_t value, DateTime now) {
     if (GameSaveData::MotherData* mother = Mother()) {
         mother->storage = value <= 0 ? 0 : value;
-        mother->s_update.SetTime(CorrectedTime(TimeClient::GetCurrentTime()));
+        mother->s_update.SetTime(now);
     }
+}
+
+void Planet::SetStorageResources(int64_t value) {
+    SetStorageResources(value, TimeClient::GetCurrentTime());
 }
 
 int64_t Planet::PermanentScore() const {
@@ -60,14 +64,14 @@ void Planet::SetPermanentScore(int64_t value) {
     }
 }
 
-DateTime Planet::storage_updated_time() const {
+DateTime Planet::storage_updated_time(DateTime now) const {
     const GameSaveData::MotherData* mother = Mother();
-    return CorrectedTime(mother != nullptr ? mother->s_update.Time() : DateTime{});
+    return CorrectedTime(mother != nullptr ? mother->s_update.Time() : DateTime{}, now);
 }
 
-void Planet::set_storage_updated_time(DateTime value) {
+void Planet::set_storage_updated_time(DateTime value, DateTime now) {
     if (GameSaveData::MotherData* mother = Mother()) {
-        mother->s_update.SetTime(CorrectedTime(value));
+        mother->s_update.SetTime(CorrectedTime(value, now));
     }
 }
 
@@ -82,10 +86,10 @@ void Planet::set_max_building_id(int value) {
     }
 }
 
-DateTime Planet::CorrectedTime(DateTime t) {
+DateTime Planet::CorrectedTime(DateTime t, DateTime now) {
     // A never-set stamp reads as the first representable day; both ends mean "no time yet".
     if (t.file_time <= 0 || t >= kLargestDateTime) {
-        return TimeClient::GetCurrentTime();
+        return now;
     }
     return t;
 }

@@ -85,20 +85,25 @@ class Planet : public Terra {
     // Record-backed values (MotherData of this planet); without a record reads give 0 and writes are dropped.
     GameSaveData::MotherData* Mother() const;
     int64_t StorageResources() const;
-    void SetStorageResources(int64_t value);  // <= 0 becomes 0; stamps the storage time with the trusted now
+    // <= 0 becomes 0; stamps the storage time with `now` (the trusted time), or with the trusted time read
+    // here.
+    void SetStorageResources(int64_t value, DateTime now);
+    void SetStorageResources(int64_t value);
     int64_t PermanentScore() const;
     void SetPermanentScore(int64_t value);  // <= 0 becomes 0
-    DateTime storage_updated_time() const;
-    void set_storage_updated_time(DateTime value);
+    // The storage time stamp; a never-set or out-of-range one reads as `now`.
+    DateTime storage_updated_time(DateTime now) const;
+    void set_storage_updated_time(DateTime value, DateTime now);
     int max_building_id() const;
     void set_max_building_id(int value);
-    // The trusted now for the smallest or largest date-time, else `t`.
-    static DateTime CorrectedTime(DateTime t);
+    // `now` for the smallest or largest date-time, else `t`.
+    static DateTime CorrectedTime(DateTime t, DateTime now);
     // Count of buildings of each kind (the map object's record); null without a record.
     std::vector<int>* BuildingCounts() const;
     int BuildingCount(int kind) const;
 
-    void CalculateStorage();
+    // Accrues the storage from its time stamp up to `now` (the trusted time) and stamps it with `now`.
+    void CalculateStorage(DateTime now);
     int64_t StorageMax() const { return StorageMax(false); }
     int64_t StorageMax(bool return_extended) const;
     void AddScoreToStorage(int64_t s);

@@ -20,6 +20,7 @@
 #include "game/map/planet_base.h"
 #include "game/save/game_save_data.h"
 #include "game/services/my_play_services.h"
+#include "game/time/time_client.h"
 
 #include "game/core/safeguards.h"
 
@@ -171,7 +172,7 @@ void Planet::OneSecongTickUpdate() {
     if (now - lastTickTime < kTickSeconds) {
         return;
     }
-    CalculateStorage();
+    CalculateStorage(TimeClient::GetCurrentTime());
     if (planetBase != nullptr) {
         planetBase->CheckNewUpgrades();
     }
@@ -205,7 +206,7 @@ void Planet::Tap(glm::vec2 pos) {
 
 void Planet::PlanetViewEnable() {
     UpdateDPS();
-    CalculateStorage();
+    CalculateStorage(TimeClient::GetCurrentTime());
     if (bubbleSpawner != nullptr) {
         bubbleSpawner->SetActive(true);
     }

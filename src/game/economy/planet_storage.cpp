@@ -10,7 +10,6 @@
 #include "game/economy/planet.h"
 #include "game/economy/planet_math.h"
 #include "game/services/localize.h"
-#include "game/time/time_client.h"
 
 #include "game/core/safeguards.h"
 
@@ -49,9 +48,9 @@ int64_t Planet::StorageMax(bool return_extended) const {
     return economy::StorageCapacity(storageTimeToFull, dps, coloniesStorageBonus);
 }
 
-void Planet::CalculateStorage() {
-    const double elapsed_s = (TimeClient::GetCurrentTime() - storage_updated_time()).TotalSeconds();
-    SetStorageResources(economy::AccrueStorage(StorageResources(), elapsed_s, dps, StorageMax()));
+void Planet::CalculateStorage(DateTime now) {
+    const double elapsed_s = (now - storage_updated_time(now)).TotalSeconds();
+    SetStorageResources(economy::AccrueStorage(StorageResources(), elapsed_s, dps, StorageMax()), now);
     if (IsCurrentPlanetView()) {
         UpdateStorageBar();
         UpdateSurfaceFx();

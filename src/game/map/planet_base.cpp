@@ -44,9 +44,13 @@ void PlanetBase::SetUnitsUpTime(DateTime when) {
 }
 
 void PlanetBase::SetUnits(int value) {
+    SetUnits(value, TimeClient::GetCurrentTime());
+}
+
+void PlanetBase::SetUnits(int value, DateTime now) {
     if (GameSaveData::PlanetData* record = SaveData()) {
         record->units = value < 0 ? 0 : value;
-        record->update.SetTime(TimeClient::GetCurrentTime());
+        record->update.SetTime(now);
     }
 }
 

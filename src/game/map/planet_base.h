@@ -88,7 +88,8 @@ class PlanetBase : public SpaceObject {
     int r_status_asteroid() const;
     void SetRStatusAsteroid(int value);
 
-    void SetUnits(int value) override;  // clamps at 0 and stamps the units time with now
+    void SetUnits(int value) override;       // clamps at 0 and stamps the units time with the trusted now
+    void SetUnits(int value, DateTime now);  // clamps at 0 and stamps the units time with `now`
 
     void Update() override;
 
@@ -106,7 +107,9 @@ class PlanetBase : public SpaceObject {
     virtual GameSaveData::MotherData* MotherSaveData() const;
     virtual bool LoadNewFormat();
     virtual void SaveBuildingsNumber(int building_id);
-    virtual void GenerateUnits();
+    // Trains (or drains into protein) the units over the time from the units stamp up to `now`, the trusted
+    // time.
+    virtual void GenerateUnits(DateTime now);
     virtual void CheckNewUpgrades();
     virtual void SkipTraining();
     virtual std::string CurProgressString() const;

@@ -37,7 +37,7 @@ const UnitUpgrade* NextUpgradeRow(const Planet& planet) {
 
 }  // namespace
 
-void PlanetBase::GenerateUnits() {
+void PlanetBase::GenerateUnits(DateTime now) {
     const int current = units();
     if (!IsPlayerOwned()) {
         isTraining = current < unitsMax;
@@ -47,7 +47,6 @@ void PlanetBase::GenerateUnits() {
     } else {
         isTraining = unitsMax >= 1 && current < unitsMax;
     }
-    const DateTime now = TimeClient::GetCurrentTime();
     const DateTime since = unitsUpTime();
     if (now <= since || trainingDuration <= 0) {
         return;
@@ -69,7 +68,7 @@ void PlanetBase::GenerateUnits() {
         next = std::min<int64_t>(current + (isTraining ? steps : 0), unitsMax);
     }
     SetProtein(protein() + gained_protein);
-    SetUnits(static_cast<int>(std::max<int64_t>(next - sent, 0)));
+    SetUnits(static_cast<int>(std::max<int64_t>(next - sent, 0)), now);
 }
 
 void PlanetBase::SkipTraining() {

@@ -11,6 +11,8 @@
 #include "platform/scene.h"
 #include "platform/widgets.h"
 
+#include "game/time/date_time.h"
+
 namespace starhold {
 
 class PlanetBase;
@@ -123,8 +125,8 @@ class Worldmap : public platform::ComponentOf<Worldmap> {
     // The nearest base of `objects` other than `from` owned by exactly `targetOwner` (main planets only
     // with `use_mains`); ties go to the lower id; null when none.
     static PlanetBase* GetNearestPlanetFrom(const PlanetBase* from, int targetOwner, bool use_mains = false);
-    // Every base's once-per-second unit tick.
-    void GenerateUnitsOfAll();
+    // Every base's once-per-second unit tick, all up to the one trusted time `now`.
+    void GenerateUnitsOfAll(DateTime now);
     void UpdateWorldEvents();
     void RareUpdateWorldEvents();
     // Enemy fleets and asteroids (run every 3 s by the world events).

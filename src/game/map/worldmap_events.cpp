@@ -16,12 +16,12 @@ constexpr float kAiStepSeconds = 3.0F;
 
 }  // namespace
 
-void Worldmap::GenerateUnitsOfAll() {
+void Worldmap::GenerateUnitsOfAll(DateTime now) {
     for (PlanetBase* base : objects) {
-        base->GenerateUnits();
+        base->GenerateUnits(now);
     }
     for (PlanetBase* base : nebulas) {
-        base->GenerateUnits();
+        base->GenerateUnits(now);
     }
 }
 

@@ -137,14 +137,13 @@ void Player::Save(AllData* data) {
     if (Version::Instance != nullptr) {
         data->last_version = Version::Instance->VersionString;
     }
-    WriteDataString(GameDataToString(data));
+    WriteDataString(GameDataToString(data, TimeClient::GetCurrentTime()));
 }
 
-std::string Player::GameDataToString(AllData* data) {
+std::string Player::GameDataToString(AllData* data, DateTime now) {
     if (!ValidateData(data)) {
         return {};
     }
-    const DateTime now = TimeClient::GetCurrentTime();
     TimeSpan counted{};
     // A trusted time that went backwards (a new server reply) adds nothing rather than removing play time.
     if (play_time_updated && now > *play_time_updated) {

@@ -47,8 +47,8 @@ class Player {
     // Saves a profile that was just created or repaired.
     static void SaveDataAsNew();
     static void Save(GameSaveData::AllData* data);
-    // Counts play time up to now and gives the text; empty for invalid data.
-    static std::string GameDataToString(GameSaveData::AllData* data);
+    // Counts play time up to `now` (the trusted time) and gives the text; empty for invalid data.
+    static std::string GameDataToString(GameSaveData::AllData* data, DateTime now);
     // Null for an empty or malformed text (the latter logged).
     static std::unique_ptr<GameSaveData::AllData> StringToGameData(std::string_view text);
     static void WriteDataString(std::string_view text);

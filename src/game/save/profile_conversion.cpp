@@ -108,9 +108,8 @@ bool HasUnconvertedOldFormat(platform::PreferenceStore& prefs) {
     return prefs.HasKey("p0Unlock") && prefs.GetInt("new_data_format", 0) != 1;
 }
 
-std::vector<PlanetData> Base::ConvertPlanets(std::vector<MotherData>& mothers) {
+std::vector<PlanetData> Base::ConvertPlanets(std::vector<MotherData>& mothers, DateTime now) {
     platform::PreferenceStore& prefs = Prefs();
-    const DateTime now = TimeClient::GetCurrentTime();
     mothers.clear();
     for (int k = 0; k < kMainPlanetsCount; ++k) {
         mothers.emplace_back(k);
@@ -191,13 +190,13 @@ std::vector<TransportData> Base::ConvertTransports() {
     return slots;
 }
 
-void ConvertOldFormat(Base& base, platform::PreferenceStore& prefs) {
+void ConvertOldFormat(Base& base, platform::PreferenceStore& prefs, DateTime now) {
     base.need_restart = true;
     platform::LogInfo("Base:  Converting old format");
     auto data = std::make_unique<AllData>();
-    data->nebulas = base.InitialNebulas();
+    data->nebulas = base.InitialNebulas(now);
     std::vector<MotherData> mothers;
-    data->planets = base.ConvertPlanets(mothers);
+    data->planets = base.ConvertPlanets(mothers, now);
     data->mothers = std::move(mothers);
     data->transports = base.ConvertTransports();
 

@@ -25,6 +25,7 @@ int64_t ReadOldInt64(platform::PreferenceStore& prefs, std::string_view key);
 bool HasUnconvertedOldFormat(platform::PreferenceStore& prefs);
 // Builds the profile from the old keys, installs it as the profile in use and marks the installation
 // converted. Sets the controller's need_restart, level and saved_boost_id as the conversion reads them.
-void ConvertOldFormat(Base& base, platform::PreferenceStore& prefs);
+// `now` is the trusted time of the conversion.
+void ConvertOldFormat(Base& base, platform::PreferenceStore& prefs, DateTime now);
 
 }  // namespace starhold

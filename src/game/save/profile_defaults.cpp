@@ -23,6 +23,8 @@ namespace starhold {
 void Base::LoadDefaultProfile() {
     Player::LoadCurrentData();
     platform::PreferenceStore& prefs = *platform::Current().prefs;
+    // One trusted instant for every record created, converted or completed here.
+    const DateTime now = TimeClient::GetCurrentTime();
     bool changed = false;
     if (Player::current_data == nullptr) {
         if (const std::string stored = Player::GetDataString(); !stored.empty()) {
@@ -33,10 +35,10 @@ void Base::LoadDefaultProfile() {
                                "' and a new game starts");
         }
         if (HasUnconvertedOldFormat(prefs)) {
-            ConvertOldFormat(*this, prefs);
+            ConvertOldFormat(*this, prefs, now);
         } else {
             platform::LogInfo("Base:  First launch! Creating initial data...");
-            std::unique_ptr<GameSaveData::AllData> data = InitialObjectsData();
+            std::unique_ptr<GameSaveData::AllData> data = InitialObjectsData(now);
             data->valid = 1;
             Player::SetGameData(std::move(data));
             prefs.SetInt("curPlanetId", 0);
@@ -45,7 +47,7 @@ void Base::LoadDefaultProfile() {
     }
     GameSaveData::AllData& data = *Player::current_data;
     // An incomplete profile is completed first: the repairs below index planets by map object id.
-    changed |= CompleteProfile(data, TimeClient::GetCurrentTime());
+    changed |= CompleteProfile(data, now);
     changed |= RepairArrays(data);
     if (!changed) {
         return;
@@ -61,8 +63,7 @@ void Base::LoadDefaultProfile() {
     Restart();
 }
 
-std::unique_ptr<GameSaveData::AllData> Base::InitialObjectsData() {
-    const DateTime now = TimeClient::GetCurrentTime();
+std::unique_ptr<GameSaveData::AllData> Base::InitialObjectsData(DateTime now) {
     auto data = std::make_unique<GameSaveData::AllData>();
     data->planets.emplace();
     data->planets->reserve(Worldmap::objects.size());
@@ -73,7 +74,7 @@ std::unique_ptr<GameSaveData::AllData> Base::InitialObjectsData() {
     for (int k = 0; k < kMainPlanetsCount; ++k) {
         data->mothers->push_back(InitialMotherRecord(k, now));
     }
-    data->nebulas = InitialNebulas();
+    data->nebulas = InitialNebulas(now);
     data->civilizations.emplace();
     for (int i = 0; i < Civilization::kCount; ++i) {
         data->civilizations->emplace_back(i, 0);
@@ -84,8 +85,7 @@ std::unique_ptr<GameSaveData::AllData> Base::InitialObjectsData() {
     return data;
 }
 
-std::vector<GameSaveData::PlanetData> Base::InitialNebulas() {
-    const DateTime now = TimeClient::GetCurrentTime();
+std::vector<GameSaveData::PlanetData> Base::InitialNebulas(DateTime now) {
     std::vector<GameSaveData::PlanetData> records;
     records.reserve(Worldmap::nebulas.size());
     for (const PlanetBase* nebula : Worldmap::nebulas) {

@@ -69,7 +69,7 @@ TEST_F(Gold, BoostTimeStacksAndTheStrongerKindWins) {
     EXPECT_EQ(data->boost->id, 5);
     EXPECT_NEAR(HoursLeft(), 49.5, 1e-6);
 
-    base->CheckBoost();
+    base->CheckBoost(now);
     EXPECT_EQ(base->boost, 5);
 }
 
@@ -78,14 +78,14 @@ TEST_F(Gold, AnExpiredBoostIsRemovedAtTheFirstCheck) {
     data->boost->id = 3;
     data->boost->end.SetTime(now - TimeSpan::FromMinutes(1));
     const int removed = game.CountLog("Boost REMOVED");
-    base->CheckBoost();
+    base->CheckBoost(now);
     EXPECT_FALSE(data->boost.has_value());
     EXPECT_EQ(base->boost, 1);
     EXPECT_EQ(game.CountLog("Boost expired..."), game.CountLog("Boost REMOVED"));
     EXPECT_EQ(game.CountLog("Boost REMOVED"), removed + 1);
 
     base->AddBoostTime(0, 0, 2);  // no time at all: over at the next check
-    base->CheckBoost();
+    base->CheckBoost(now);
     EXPECT_FALSE(data->boost.has_value());
 }
 
@@ -97,13 +97,39 @@ TEST_F(Gold, ExtenderChecksRunOncePerSecondAndExpire) {
 
     data->extender->permanent = 0;
     data->extender->end.SetTime(now - TimeSpan::FromSeconds(1));
-    base->CheckExtender();  // within the second: not looked at yet
+    base->CheckExtender(game.engine.Clock().Time(), now);  // within the second: not looked at yet
     EXPECT_TRUE(base->extender);
     const int removed = game.CountLog("Extender REMOVED");
     game.RunFrames(70);
     EXPECT_FALSE(base->extender);
     EXPECT_FALSE(data->extender.has_value());
     EXPECT_EQ(game.CountLog("Extender REMOVED"), removed + 1);
+}
+
+// The checks judge by the times they are given: the boost runs until the instant it ends, and the extender is
+// looked at once a second of game time whatever the trusted time says meanwhile.
+TEST_F(Gold, ChecksJudgeByTheTimesTheyAreGiven) {
+    data->boost.reset();
+    base->AddBoostTime(1, 0, 3);
+    const DateTime boost_end = data->boost->end.Time();
+    base->CheckBoost(boost_end - TimeSpan::FromSeconds(1));
+    EXPECT_EQ(base->boost, 3);
+    base->CheckBoost(boost_end);
+    EXPECT_FALSE(data->boost.has_value());
+    EXPECT_EQ(base->boost, 1);
+
+    data->extender.emplace();
+    data->extender->end.SetTime(now + TimeSpan::FromHours(1));
+    const DateTime after_end = now + TimeSpan::FromHours(2);
+    const double game_seconds = 1000.0;  // past any check the frames ran
+    base->CheckExtender(game_seconds, now);
+    EXPECT_TRUE(base->extender);
+    base->CheckExtender(game_seconds + 0.5, after_end);
+    EXPECT_TRUE(base->extender) << "within the second: not looked at";
+    EXPECT_TRUE(data->extender.has_value());
+    base->CheckExtender(game_seconds + 1.0, after_end);
+    EXPECT_FALSE(base->extender);
+    EXPECT_FALSE(data->extender.has_value());
 }
 
 TEST_F(Gold, AFreshProfileShowsNinetyGold) {
@@ -155,7 +181,7 @@ TEST_F(Gold, BoostMarkerShowsTheKindAndTheTimeLeft) {
          {Case{2, &Base::BoostImage2}, Case{3, &Base::BoostImage3}, Case{5, &Base::BoostImage5}}) {
         data->boost.reset();
         base->AddBoostTime(1, 30, c.kind);  // hours win over minutes
-        base->CheckBoost();
+        base->CheckBoost(now);
         EXPECT_TRUE(base->BoostIcon->ActiveSelf()) << c.kind;
         EXPECT_EQ(base->BoostIconImage->sprite, c.picture->sprite) << c.kind;
         EXPECT_EQ(base->BoostIconImage->color, c.picture->color) << c.kind;
@@ -166,7 +192,7 @@ TEST_F(Gold, BoostMarkerShowsTheKindAndTheTimeLeft) {
     EXPECT_TRUE(base->BoostIconImage->sprite.empty()) << "an unknown kind shows the icon without picture";
 
     base->RemoveBoost();
-    base->CheckBoost();
+    base->CheckBoost(now);
     EXPECT_FALSE(base->BoostIcon->ActiveSelf());
     EXPECT_TRUE(base->BoostTimerText->text.empty());
 }

@@ -215,6 +215,23 @@ TEST_F(PlanetEconomy, StorageAccruesEverySecondAndStopsAtTheCapacity) {
     EXPECT_EQ(planet.StorageResources(), 7200);
 }
 
+// An accrual takes its trusted time from the caller and uses it twice, for the time counted and for the new
+// stamp, so the next accrual starts where this one ended: nothing is lost or counted twice.
+TEST_F(PlanetEconomy, AnAccrualCountsUpToTheInstantItStamps) {
+    Planet& planet = Prepare(0, {0, 0, 0, 1}, 0);  // 12/s
+    // Years from the trusted clock: only the given times can explain the results.
+    const DateTime start = DateTime::FromCivil(2030, 1, 1);
+    planet.SetStorageResources(0, start);
+    const DateTime later = start + TimeSpan::FromSeconds(10);
+    planet.CalculateStorage(later);
+    EXPECT_EQ(planet.StorageResources(), 120);
+    EXPECT_EQ(planet.Mother()->s_update.Time(), later);
+    planet.CalculateStorage(later);
+    EXPECT_EQ(planet.StorageResources(), 120) << "no time since the stamp";
+    planet.CalculateStorage(later + TimeSpan::FromSeconds(5));
+    EXPECT_EQ(planet.StorageResources(), 180);
+}
+
 // One tick a second for an hour gives the same storage as one accrual over the hour: both reach the cap.
 TEST(PlanetStorageMath, HourOfTicksEqualsOneAccrualOverTheHour) {
     for (const float dps : {1.0F, 12.0F, 12.6F, 2800.0F}) {

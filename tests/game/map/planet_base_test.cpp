@@ -102,7 +102,9 @@ TEST_F(PlanetBaseRecord, TheCapturePrizeIsPaidOnceInTwoElements) {
 TEST_F(PlanetBaseRecord, TrainingTurnsElapsedTimeIntoUnits) {
     Rank();
     PlanetBase& colony = *Colonies(0)[8];  // a civilization's, 15 s per unit
-    const DateTime now = starhold::TimeClient::GetCurrentTime();
+    // The tick brings its own trusted time, here a day past the clock: the elapsed time and the new stamp
+    // both come from it.
+    const DateTime now = starhold::TimeClient::GetCurrentTime() + TimeSpan::FromHours(24);
     const struct {
         int units;
         double seconds_ago;
@@ -118,17 +120,20 @@ TEST_F(PlanetBaseRecord, TrainingTurnsElapsedTimeIntoUnits) {
         colony.SetUnits(item.units);
         colony.SetProtein(0);
         colony.SetUnitsUpTime(now - TimeSpan::FromSeconds(item.seconds_ago));
-        colony.GenerateUnits();
+        colony.GenerateUnits(now);
         EXPECT_EQ(colony.units(), item.expected_units)
             << item.units << " units, " << item.seconds_ago << " s";
         EXPECT_EQ(colony.protein(), item.expected_protein);
+        if (item.expected_units != item.units) {
+            EXPECT_EQ(colony.unitsUpTime(), now) << item.units << " units, " << item.seconds_ago << " s";
+        }
     }
     // A player main planet without barracks trains nothing.
     Own(Base(0));
     Rank();
     Base(0).SetUnits(0);
     Base(0).SetUnitsUpTime(now - TimeSpan::FromSeconds(600.0));
-    Base(0).GenerateUnits();
+    Base(0).GenerateUnits(now);
     EXPECT_EQ(Base(0).units(), 0);
     EXPECT_FALSE(Base(0).isTraining);
 }
@@ -163,13 +168,14 @@ TEST_F(PlanetBaseRecord, ColoniesShowWhenAnOwnedBaseReachesThem) {
 TEST_F(PlanetBaseRecord, ProgressOfTheGarrison) {
     Rank();
     PlanetBase& colony = *Colonies(0)[8];  // 13 units at most, 15 s each
+    const DateTime now = starhold::TimeClient::GetCurrentTime();
     colony.SetUnits(3);
-    colony.GenerateUnits();
+    colony.GenerateUnits(now);
     EXPECT_TRUE(colony.isTraining);
     EXPECT_EQ(colony.CurProgressString(), "3/13 2m 30s");
     EXPECT_EQ(colony.CurProgressTargetValue(), 1.0F);
     colony.SetUnits(13);
-    colony.GenerateUnits();
+    colony.GenerateUnits(now);
     EXPECT_EQ(colony.CurProgressString(), "13/13");
     EXPECT_EQ(colony.CurProgressValue(), 1.0F);
 }

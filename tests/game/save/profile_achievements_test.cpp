@@ -19,7 +19,7 @@ class ProfileAchievementsTest : public testing::ProfileWorld {
   protected:
     void SetUp() override {
         ProfileWorld::SetUp();
-        std::unique_ptr<AllData> data = base_.InitialObjectsData();
+        std::unique_ptr<AllData> data = base_.InitialObjectsData(testing::WorldNow());
         data->valid = 1;
         Player::SetGameData(std::move(data));
         Planets()[6].owner = 3;  // nothing is the player's but main planet 0

@@ -25,7 +25,7 @@ using testing::WorldNow;
 class ProfileConversionTest : public testing::ProfileWorld {
   protected:
     AllData& Convert() {
-        ConvertOldFormat(base_, prefs_);
+        ConvertOldFormat(base_, prefs_, WorldNow());
         EXPECT_NE(Player::current_data, nullptr);
         return *Player::current_data;
     }

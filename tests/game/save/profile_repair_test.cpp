@@ -23,7 +23,7 @@ using testing::WorldNow;
 class ProfileRepairTest : public testing::ProfileWorld {
   protected:
     std::unique_ptr<AllData> NewGame() {
-        std::unique_ptr<AllData> data = base_.InitialObjectsData();
+        std::unique_ptr<AllData> data = base_.InitialObjectsData(WorldNow());
         data->valid = 1;
         return data;
     }

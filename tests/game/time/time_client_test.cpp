@@ -1,13 +1,24 @@
-// The trusted time client: scheme alternation, error lines, retry pacing and the elapsed-time clock.
+// The trusted time client: scheme alternation, error lines, retry pacing, the flush after a fetch and the
+// elapsed-time clock.
 #include "game/time/time_client.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/prefs/memory_preference_store.h"
+#include "game/save/player.h"
+#include "platform/preferences.h"
+#include "support/fake_http.h"
 #include "support/game_harness.h"
 
 namespace starhold {
 namespace {
 
+using testing_support::FakeHttpClient;
 using testing_support::FakeReply;
 using testing_support::GameHarness;
 using testing_support::kPlainUrl;
@@ -104,6 +115,66 @@ TEST(TimeClient, AfterARefusalAndThePauseTheRetrysReplyIsTakenOnThePollThatBring
         EXPECT_EQ(game.http.requested_urls[1], kPlainUrl);
         EXPECT_EQ(game.CountLog("TimeClient: error"), 1);
     }
+}
+
+// An in-memory store that notes, at each flush, which address the time client had stored: what the flush made
+// durable.
+class FlushCountingStore final : public platform::PreferenceStore {
+  public:
+    int GetInt(std::string_view key, int default_value) override { return store_.GetInt(key, default_value); }
+    float GetFloat(std::string_view key, float default_value) override {
+        return store_.GetFloat(key, default_value);
+    }
+    std::string GetString(std::string_view key, std::string_view default_value) override {
+        return store_.GetString(key, default_value);
+    }
+    void SetInt(std::string_view key, int value) override { store_.SetInt(key, value); }
+    void SetFloat(std::string_view key, float value) override { store_.SetFloat(key, value); }
+    void SetString(std::string_view key, std::string_view value) override { store_.SetString(key, value); }
+    bool HasKey(std::string_view key) override { return store_.HasKey(key); }
+    void DeleteKey(std::string_view key) override { store_.DeleteKey(key); }
+    void DeleteAll() override { store_.DeleteAll(); }
+    std::string DescribeValue(std::string_view key) override { return store_.DescribeValue(key); }
+    bool Flush() override {
+        flushed_addresses.push_back(store_.GetInt("last_succ_srv", 0));
+        return store_.Flush();
+    }
+
+    std::vector<int> flushed_addresses;  // "last_succ_srv" at each flush (0: not stored yet)
+
+  private:
+    engine::MemoryPreferenceStore store_;
+};
+
+// The client alone on a bare engine, so every flush is its own: failed attempts flush nothing, the fetched
+// time is followed by exactly one flush, after the address that answered was stored.
+TEST(TimeClient, ASuccessfulFetchFlushesTheStoreOnceAfterStoringTheAddress) {
+    FlushCountingStore prefs;
+    FakeHttpClient http;
+    http.Queue(FakeReply::Refused());  // the secure address first (nothing stored yet), then the plain one
+    http.Queue(FakeReply::HttpStatus(503));
+    http.SetFallback(FakeReply::Text(kServerTime));
+    {
+        engine::Engine engine;
+        engine.SetPreferences(&prefs);
+        engine.SetHttp(&http);
+        TimeClient::ResetStatics();
+        TimeClient::ConfigureAddresses(kPlainUrl, kSecureUrl);
+        auto& client = engine.Scenes().Root().AddChild("TimeClient").AddComponent<TimeClient>();
+        client.StartClient(nullptr);
+        for (int frame = 0; frame < 2000 && !TimeClient::connected; ++frame) {
+            engine.Step();
+        }
+        ASSERT_TRUE(TimeClient::connected);
+        EXPECT_EQ(http.requested_urls.size(), 3U) << "two failures, then the time";
+        EXPECT_EQ(TimeClient::recent_date, *DateTime::Parse(kServerTime));
+        for (int frame = 0; frame < 60; ++frame) {
+            engine.Step();
+        }
+    }
+    EXPECT_EQ(prefs.flushed_addresses, std::vector<int>{2}) << "one flush, with the secure address stored";
+    TimeClient::ResetStatics();
+    Player::ResetStatics();
 }
 
 TEST(TimeClient, CurrentTimeFollowsTheDeviceRunTime) {
