@@ -86,10 +86,13 @@ BindResult CompanionServer::Bind() {
         return {BindStatus::BadSetting, error};
     }
 
+    // One clock for both listeners, so a set time starts at the first request of either.
+    const auto clock =
+        std::make_shared<const ReportedClock>(options_.clock_offset_seconds, options_.fixed_time);
     http_ = std::make_unique<Listener>();
     http_->http = std::make_unique<httplib::Server>();
     Configure(*http_->http);
-    InstallRoutes(*http_->http, RouteSettings{*content, options_.clock_offset_seconds, "http", log_});
+    InstallRoutes(*http_->http, RouteSettings{*content, clock, "http", log_});
 
     if (options_.TlsEnabled()) {
         https_ = std::make_unique<Listener>();
@@ -103,7 +106,7 @@ BindResult CompanionServer::Bind() {
         }
         https_->http = std::move(tls);
         Configure(*https_->http);
-        InstallRoutes(*https_->http, RouteSettings{*content, options_.clock_offset_seconds, "https", log_});
+        InstallRoutes(*https_->http, RouteSettings{*content, clock, "https", log_});
     }
 
     int error_number = 0;

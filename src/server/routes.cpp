@@ -40,12 +40,11 @@ void RefuseMethod(const httplib::Request&, httplib::Response& res) {
 }  // namespace
 
 void InstallRoutes(httplib::Server& http, const RouteSettings& settings) {
-    const double clock_offset_seconds = settings.clock_offset_seconds;
     // The library serves HEAD through the GET handlers and leaves the body out.
-    http.Get("/", [clock_offset_seconds](const httplib::Request&, httplib::Response& res) {
+    http.Get("/", [clock = settings.clock](const httplib::Request&, httplib::Response& res) {
         // A cached time would be a wrong time.
         res.set_header("Cache-Control", "no-store");
-        res.set_content(FormatUtcTime(ShiftedNow(clock_offset_seconds)), kTextType);
+        res.set_content(FormatUtcTime(clock->Now()), kTextType);
     });
 
     const ContentFolder content = settings.content;

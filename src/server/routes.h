@@ -1,9 +1,11 @@
 // The server's answers: GET / tells the time, GET /<file> serves a content file, other methods get 405.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "server/content_folder.h"
+#include "server/reported_clock.h"
 #include "server/request_log.h"
 
 namespace httplib {
@@ -13,10 +15,10 @@ class Server;
 namespace server {
 
 struct RouteSettings {
-    ContentFolder content;              // where GET /<file> reads from
-    double clock_offset_seconds = 0.0;  // added to the time GET / reports
-    std::string scheme;                 // "http" or "https", for the log lines
-    LogSink log;                        // one line per request
+    ContentFolder content;                       // where GET /<file> reads from
+    std::shared_ptr<const ReportedClock> clock;  // what GET / reports
+    std::string scheme;                          // "http" or "https", for the log lines
+    LogSink log;                                 // one line per request
 };
 
 // Installs the handlers, the error bodies and the request logger on `http` (plain or TLS).

@@ -2,6 +2,7 @@
 add_library(starhold_server_lib STATIC
   ${CMAKE_CURRENT_LIST_DIR}/companion_server.cpp ${CMAKE_CURRENT_LIST_DIR}/companion_server.h
   ${CMAKE_CURRENT_LIST_DIR}/content_folder.cpp ${CMAKE_CURRENT_LIST_DIR}/content_folder.h
+  ${CMAKE_CURRENT_LIST_DIR}/reported_clock.cpp ${CMAKE_CURRENT_LIST_DIR}/reported_clock.h
   ${CMAKE_CURRENT_LIST_DIR}/request_log.cpp ${CMAKE_CURRENT_LIST_DIR}/request_log.h
   ${CMAKE_CURRENT_LIST_DIR}/routes.cpp ${CMAKE_CURRENT_LIST_DIR}/routes.h
   ${CMAKE_CURRENT_LIST_DIR}/server_options.cpp ${CMAKE_CURRENT_LIST_DIR}/server_options.h

@@ -1,6 +1,8 @@
 // Reads the companion server's command line into ServerOptions, refusing unknown flags and bad values.
 #include "server/server_options.h"
 
+#include "server/time_text.h"
+
 #include <charconv>
 #include <cmath>
 #include <system_error>
@@ -53,8 +55,8 @@ ParsedOptions ParseServerOptions(std::span<const std::string_view> args) {
             flag = flag.substr(0, eq);
         }
         const bool known = flag == "--port" || flag == "--host" || flag == "--content" ||
-                           flag == "--clock-offset" || flag == "--tls-cert" || flag == "--tls-key" ||
-                           flag == "--tls-port";
+                           flag == "--clock-offset" || flag == "--fixed-time" || flag == "--tls-cert" ||
+                           flag == "--tls-key" || flag == "--tls-port";
         if (!known) {
             result.error = "unknown flag '" + std::string(flag) + "'";
             return result;
@@ -88,6 +90,14 @@ ParsedOptions ParseServerOptions(std::span<const std::string_view> args) {
                 return result;
             }
             options.clock_offset_seconds = *seconds;
+        } else if (flag == "--fixed-time") {
+            const auto when = ParseUtcTime(value);
+            if (!when) {
+                bad_value("expected a UTC time such as 2026-12-23T01:38:30Z, in the years " +
+                          std::to_string(kFirstYear) + " to " + std::to_string(kLastYear));
+                return result;
+            }
+            options.fixed_time = *when;
         } else if (value.empty()) {
             bad_value("must not be empty");
             return result;
@@ -116,7 +126,7 @@ ParsedOptions ParseServerOptions(std::span<const std::string_view> args) {
 
 std::string UsageText() {
     return "usage: starhold-server [--host ADDR] [--port N] [--content DIR] [--clock-offset SECONDS]\n"
-           "                       [--tls-cert FILE --tls-key FILE [--tls-port N]]\n"
+           "                       [--fixed-time ISO] [--tls-cert FILE --tls-key FILE [--tls-port N]]\n"
            "\n"
            "Answers GET / with the current UTC time (2026-12-23T01:38:30.1234567Z) and serves the plain\n"
            "files of the content folder.\n"
@@ -129,6 +139,8 @@ std::string UsageText() {
            DefaultContentDir().string() +
            ")\n"
            "  --clock-offset SECONDS  shift the reported time, may be negative or fractional (default 0)\n"
+           "  --fixed-time ISO        report this UTC time (2026-12-23T01:38:30Z) at the first request and\n"
+           "                          let it run on in real time from there (default: the machine's clock)\n"
            "  --tls-cert FILE         PEM certificate; with --tls-key also serves HTTPS\n"
            "  --tls-key FILE          PEM private key of the certificate\n"
            "  --tls-port N            HTTPS port, 0 picks a free one (default 0)\n"

@@ -1,6 +1,7 @@
 // Command-line settings of the companion server and the parser that reads them.
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <span>
@@ -14,10 +15,12 @@ inline constexpr int kDefaultPort = 8080;
 inline constexpr double kMaxClockOffsetSeconds = 100.0 * 365.0 * 24.0 * 3600.0;
 
 struct ServerOptions {
-    std::string host = "127.0.0.1";       // address to listen on; loopback unless told otherwise
-    int port = kDefaultPort;              // plain HTTP port; 0 picks a free one
-    std::filesystem::path content_dir;    // folder whose plain files are served
-    double clock_offset_seconds = 0.0;    // added to the reported time; negative moves it back
+    std::string host = "127.0.0.1";     // address to listen on; loopback unless told otherwise
+    int port = kDefaultPort;            // plain HTTP port; 0 picks a free one
+    std::filesystem::path content_dir;  // folder whose plain files are served
+    double clock_offset_seconds = 0.0;  // added to the reported time; negative moves it back
+    // The first reported time (before the offset), running on in real time; none: the machine's clock.
+    std::optional<std::chrono::system_clock::time_point> fixed_time;
     std::filesystem::path tls_cert_file;  // PEM certificate (chain); HTTPS runs only with it and the key
     std::filesystem::path tls_key_file;   // PEM private key of that certificate
     int tls_port = 0;                     // HTTPS port; 0 picks a free one

@@ -17,6 +17,7 @@
 
 #include "server/companion_server.h"
 #include "server/content_folder.h"
+#include "server/time_text.h"
 #include "test_support.h"
 
 namespace server {
@@ -81,11 +82,13 @@ class ServerRoutesTest : public ::testing::Test {
         std::filesystem::create_symlink("play.txt", content_ / "alias.txt");
     }
 
-    void StartServer(double clock_offset_seconds = 0.0) {
+    void StartServer(double clock_offset_seconds = 0.0,
+                     std::optional<std::chrono::system_clock::time_point> fixed_time = std::nullopt) {
         ServerOptions options;
         options.port = 0;
         options.content_dir = content_;
         options.clock_offset_seconds = clock_offset_seconds;
+        options.fixed_time = fixed_time;
         auto log = log_;
         server_ = std::make_unique<CompanionServer>(options, [log](std::string_view line) {
             std::lock_guard lock(log->mutex);
@@ -137,6 +140,32 @@ TEST_F(ServerRoutesTest, ClockOffsetShiftsTheReportedTime) {
         ASSERT_TRUE(reported) << res->body;
         const std::chrono::duration<double> shift = *reported - std::chrono::system_clock::now();
         EXPECT_NEAR(shift.count(), offset_seconds, 1.0);
+        server_->Stop();
+    }
+}
+
+TEST_F(ServerRoutesTest, AFixedTimeIsTheFirstReplyAndRunsOnInRealTime) {
+    using namespace std::chrono;
+    const system_clock::time_point start = sys_days{2026y / 12 / 23} + 1h + 38min + 30s;
+    for (const double offset_seconds : {0.0, 3600.0}) {
+        SCOPED_TRACE(offset_seconds);
+        StartServer(offset_seconds, start);
+        // The set time starts at the first request, not when the server started.
+        std::this_thread::sleep_for(300ms);
+        auto client = Client();
+        const auto first = client.Get("/");
+        ASSERT_TRUE(first);
+        const system_clock::time_point expected_first = start + seconds(static_cast<int>(offset_seconds));
+        EXPECT_EQ(first->body, FormatUtcTime(expected_first));
+
+        std::this_thread::sleep_for(200ms);
+        const auto second = client.Get("/");
+        ASSERT_TRUE(second);
+        const auto reported = server_test::ParseReplyTime(second->body);
+        ASSERT_TRUE(reported) << second->body;
+        const duration<double> ran = *reported - expected_first;
+        EXPECT_GE(ran.count(), 0.2);
+        EXPECT_LT(ran.count(), 1.2);
         server_->Stop();
     }
 }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string_view>
 #include <vector>
 
@@ -20,6 +21,7 @@ TEST(ServerOptions, DefaultsServeTheSourceTreeContentOnLoopback) {
     EXPECT_EQ(parsed.options->port, kDefaultPort);
     EXPECT_EQ(parsed.options->content_dir, DefaultContentDir());
     EXPECT_EQ(parsed.options->clock_offset_seconds, 0.0);
+    EXPECT_FALSE(parsed.options->fixed_time);
     EXPECT_FALSE(parsed.options->TlsEnabled());
 }
 
@@ -41,6 +43,29 @@ TEST(ServerOptions, ReadsEveryFlagInBothForms) {
     const auto ahead = Parse({"--clock-offset", "+86400"});
     ASSERT_TRUE(ahead.options) << ahead.error;
     EXPECT_DOUBLE_EQ(ahead.options->clock_offset_seconds, 86400.0);
+}
+
+TEST(ServerOptions, ReadsAFixedTimeInUtc) {
+    using namespace std::chrono;
+    using Ticks = duration<long long, std::ratio<1, 10'000'000>>;
+    struct Case {
+        const char* text;
+        system_clock::time_point when;
+    };
+    const Case cases[] = {
+        {"2026-12-23T01:38:30Z", sys_days{2026y / 12 / 23} + 1h + 38min + 30s},
+        {"2026-12-23T01:38:30.5Z", sys_days{2026y / 12 / 23} + 1h + 38min + 30s + 500ms},
+        {"2024-02-29T23:59:59.1234567Z", sys_days{2024y / 2 / 29} + 23h + 59min + 59s + Ticks{1234567}},
+        {"1970-01-01T00:00:00Z", sys_days{1970y / 1 / 1}},
+    };
+    for (const Case& c : cases) {
+        const auto parsed = Parse({"--fixed-time", c.text, "--clock-offset", "60"});
+        ASSERT_TRUE(parsed.options) << c.text << ": " << parsed.error;
+        ASSERT_TRUE(parsed.options->fixed_time) << c.text;
+        EXPECT_EQ(*parsed.options->fixed_time, c.when) << c.text;
+        // The offset still applies on top; the two are kept apart.
+        EXPECT_DOUBLE_EQ(parsed.options->clock_offset_seconds, 60.0);
+    }
 }
 
 TEST(ServerOptions, HelpAsksForTheUsage) {
@@ -66,6 +91,20 @@ TEST(ServerOptions, RefusesUnknownFlagsAndBadValues) {
         {"--clock-offset", "inf"},
         {"--clock-offset", "1e12"},
         {"--clock-offset="},
+        {"--fixed-time"},
+        {"--fixed-time", "tomorrow"},
+        {"--fixed-time", "2026-12-23T01:38:30"},        // no zone: local or UTC?
+        {"--fixed-time", "2026-12-23T01:38:30+01:00"},  // only UTC
+        {"--fixed-time", "2026-12-23 01:38:30Z"},
+        {"--fixed-time", "2026-02-30T01:38:30Z"},  // no such day
+        {"--fixed-time", "2026-12-23T24:00:00Z"},
+        {"--fixed-time", "2026-12-23T01:60:00Z"},
+        {"--fixed-time", "2026-12-23T01:38:30.Z"},
+        {"--fixed-time", "2026-12-23T01:38:30.12345678Z"},  // finer than the reply's 100 ns
+        {"--fixed-time", "1969-12-31T23:59:59Z"},
+        {"--fixed-time", "2101-01-01T00:00:00Z"},
+        {"--fixed-time", "2026-12-23T01:38:30Zjunk"},
+        {"--fixed-time="},
         {"--host", ""},
         {"--content="},
         {"--tls-cert", "cert.pem"},
