@@ -96,11 +96,7 @@ bool ScriptRunner::Run(std::string_view script) {
         if (text.empty()) {
             continue;
         }
-        size_t split = 0;
-        while (split < text.size() && !IsSpace(text[split])) {
-            ++split;
-        }
-        Line line{number, std::string(text.substr(0, split)), std::string(Trim(text.substr(split)))};
+        Line line = ParseLine(number, text);
         if (const std::string error = Check(line); !error.empty()) {
             Fail(line.number, error);
             return false;
@@ -118,6 +114,14 @@ bool ScriptRunner::Run(std::string_view script) {
         }
     }
     return true;
+}
+
+ScriptRunner::Line ScriptRunner::ParseLine(int number, std::string_view text) {
+    size_t split = 0;
+    while (split < text.size() && !IsSpace(text[split])) {
+        ++split;
+    }
+    return {number, std::string(text.substr(0, split)), std::string(Trim(text.substr(split)))};
 }
 
 bool ScriptRunner::RunUntilStopped() {
@@ -159,7 +163,14 @@ std::string ScriptRunner::Check(const Line& line) const {
         return args.empty() ? "pref needs a key" : "";
     }
     if (command == "log") {
-        return args.empty() ? "" : "log takes no arguments";
+        return {};
+    }
+    if (command == "repeat") {
+        const Line inner = ParseLine(line.number, args);
+        if (!ParseCount(inner.command, count) || inner.args.empty()) {
+            return "repeat needs a count and a command, not " + Quoted(args);
+        }
+        return Check(ParseLine(line.number, inner.args));
     }
     return "unknown command " + Quoted(command);
 }
@@ -203,7 +214,19 @@ ScriptRunner::Flow ScriptRunner::Execute(const Line& line) {
     if (command == "pref") {
         return PrintPref(args);
     }
-    PrintLog();
+    if (command == "repeat") {
+        const Line count_and_line = ParseLine(line.number, args);
+        int64_t times = 0;
+        ParseCount(count_and_line.command, times);
+        const Line inner = ParseLine(line.number, count_and_line.args);
+        for (int64_t i = 0; i < times; ++i) {
+            if (const Flow flow = Execute(inner); flow != Flow::Continue) {
+                return flow;
+            }
+        }
+        return Flow::Continue;
+    }
+    PrintLog(args);
     return Flow::Continue;
 }
 
@@ -286,9 +309,11 @@ ScriptRunner::Flow ScriptRunner::PrintPref(std::string_view key) {
     return Flow::Continue;
 }
 
-void ScriptRunner::PrintLog() {
+void ScriptRunner::PrintLog(std::string_view filter) {
     for (const LogLine& line : engine_.Log().TakeNew()) {
-        out_ << '[' << MemoryLog::LevelName(line.level) << "] " << line.text << '\n';
+        if (line.text.find(filter) != std::string::npos) {
+            out_ << '[' << MemoryLog::LevelName(line.level) << "] " << line.text << '\n';
+        }
     }
     out_.flush();
 }

@@ -24,7 +24,9 @@ namespace engine {
 //   key back        the device back key; runs the frame that sees it
 //   event E         E = pause | resume | focus-lost | focus-gained | quit, delivered at once (between frames)
 //   pref KEY        prints KEY=value from the preference store
-//   log             prints the log lines written since the previous `log`, as "[info] text"
+//   log [TEXT]      prints the log lines written since the previous `log`, as "[info] text"; with TEXT only
+//                   those that contain it (the others are passed over all the same)
+//   repeat N LINE   runs the command LINE N times
 // and the commands added with AddCommand. The whole script is checked before anything runs; a bad line, or a
 // command that fails while running, is reported on the error stream as "script:LINE: message" and ends the
 // run with a failure. A delivered quit, or the frame limit, ends the run early with success.
@@ -56,6 +58,8 @@ class ScriptRunner {
     };
     enum class Flow { Continue, Stop, Fail };
 
+    static Line ParseLine(int number, std::string_view text);
+
     // Syntax of a built-in command's arguments; an empty string when fine.
     std::string Check(const Line& line) const;
     Flow Execute(const Line& line);
@@ -67,7 +71,7 @@ class ScriptRunner {
     Flow Tap(int line_number, std::string_view path);
     Flow RunUntilInputTaken();
     Flow PrintPref(std::string_view key);
-    void PrintLog();
+    void PrintLog(std::string_view filter);
 
     Engine& engine_;
     std::ostream& out_;

@@ -117,6 +117,25 @@ TEST_F(ScriptRunnerTest, SmallScenario) {
     EXPECT_EQ(prefs_.GetInt("Behind_clicks"), 0);
 }
 
+TEST_F(ScriptRunnerTest, RepeatRunsALineAgainAndLogPicksLinesByText) {
+    EXPECT_TRUE(
+        runner_.Run("repeat 3 tap Canvas/Ok\n"
+                    "pref Ok_clicks\n"
+                    "key back\n"
+                    "log clicked\n"
+                    "log\n"  // the back key's line was passed over by the filtered log
+                    "repeat 2 repeat 3 frames 1\n"
+                    "repeat 0 tap Canvas/Missing\n"));
+    EXPECT_EQ(err_.str(), "");
+    EXPECT_EQ(out_.str(),
+              "Ok_clicks=3\n"
+              "[info] Ok clicked\n"
+              "[info] Ok clicked\n"
+              "[info] Ok clicked\n");
+    // Three taps of two frames each, the back key's frame, then six frames.
+    EXPECT_EQ(Frame(), 3 * 2 + 1 + 6);
+}
+
 TEST_F(ScriptRunnerTest, MalformedLinesStopBeforeAnythingRuns) {
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"frames", "frames needs a whole number of frames, not ''"},
@@ -131,7 +150,11 @@ TEST_F(ScriptRunnerTest, MalformedLinesStopBeforeAnythingRuns) {
         {"key home", "key knows only 'back', not 'home'"},
         {"event sleep", "event needs pause, resume, focus-lost, focus-gained or quit, not 'sleep'"},
         {"pref", "pref needs a key"},
-        {"log now", "log takes no arguments"},
+        {"repeat", "repeat needs a count and a command, not ''"},
+        {"repeat 3", "repeat needs a count and a command, not '3'"},
+        {"repeat x tap Canvas/Ok", "repeat needs a count and a command, not 'x tap Canvas/Ok'"},
+        {"repeat 2 frames x", "frames needs a whole number of frames, not 'x'"},
+        {"repeat 2 jump", "unknown command 'jump'"},
         {"jump 3", "unknown command 'jump'"},
     };
     for (const auto& [line, message] : cases) {
@@ -150,6 +173,7 @@ TEST_F(ScriptRunnerTest, RunTimeErrorsStopTheRun) {
         {"tap Canvas/Covered", "tap: nothing clickable at the centre of 'Canvas/Covered'"},
         {"tap Label", "tap: 'Label' has no screen rect"},
         {"time now", "time takes no arguments"},
+        {"repeat 2 tap Canvas/Missing", "tap: no node at 'Canvas/Missing'"},
     };
     for (const auto& [line, message] : cases) {
         err_.str("");
