@@ -10,6 +10,7 @@
 #include "app/app_options.h"
 #include "app/host_services.h"
 #include "app/peak_memory.h"
+#include "app/profile_command.h"
 #include "app/scenario_pointer_commands.h"
 #include "app/script_commands.h"
 #include "app/stop_signal.h"
@@ -18,7 +19,6 @@
 #include "engine/core/headless.h"
 #include "engine/core/script_runner.h"
 #include "game/core/game_setup.h"
-#include "game/save/player.h"
 
 namespace {
 
@@ -108,10 +108,7 @@ int main(int argc, char** argv) {
     app::InstallStopSignals();
 
     engine::ScriptRunner runner(engine, std::cout, std::cerr);
-    runner.AddCommand("profile", [](std::string_view /*args*/, std::ostream& out) {
-        out << starhold::Player::GetDataString() << "\n";
-        return std::string();
-    });
+    app::AddProfileCommand(runner);
     app::WindowAccess window_access;
     if (window != nullptr) {
         window_access.grab_frame = [&window](engine::CapturedFrame& frame, std::string& grab_error) {
