@@ -11,6 +11,7 @@
 #include <csignal>
 
 #include <cstring>
+#include <utility>
 
 namespace testing_support {
 
@@ -76,7 +77,7 @@ bool ChildProcess::ReadSome(std::chrono::milliseconds limit) {
             close(*fd_of[i]);
             *fd_of[i] = -1;
             if (!partial_of[i]->empty()) {
-                lines_.push_back(*partial_of[i]);
+                AddLine(i, *partial_of[i]);
                 partial_of[i]->clear();
             }
             continue;
@@ -84,11 +85,16 @@ bool ChildProcess::ReadSome(std::chrono::milliseconds limit) {
         partial_of[i]->append(buffer, static_cast<size_t>(n));
         size_t newline = 0;
         while ((newline = partial_of[i]->find('\n')) != std::string::npos) {
-            lines_.push_back(partial_of[i]->substr(0, newline));
+            AddLine(i, partial_of[i]->substr(0, newline));
             partial_of[i]->erase(0, newline + 1);
         }
     }
     return true;
+}
+
+void ChildProcess::AddLine(int stream, std::string line) {
+    stream_lines_[stream].push_back(line);
+    lines_.push_back(std::move(line));
 }
 
 std::string ChildProcess::WaitForLine(const std::function<bool(const std::string&)>& match,

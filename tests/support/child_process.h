@@ -24,12 +24,16 @@ class ChildProcess {
                             std::chrono::milliseconds limit);
     // Every line read so far, stdout and stderr interleaved as they arrived.
     const std::vector<std::string>& Lines() const { return lines_; }
+    // The lines of one stream only.
+    const std::vector<std::string>& OutLines() const { return stream_lines_[0]; }
+    const std::vector<std::string>& ErrLines() const { return stream_lines_[1]; }
     // Reads until both streams close, then reaps the child; its exit status, or -1 after the time limit.
     int WaitForExit(std::chrono::milliseconds limit);
     void Signal(int signal);
 
   private:
     bool ReadSome(std::chrono::milliseconds limit);
+    void AddLine(int stream, std::string line);
 
     pid_t pid_ = -1;
     int out_fd_ = -1;
@@ -37,6 +41,7 @@ class ChildProcess {
     std::string out_partial_;
     std::string err_partial_;
     std::vector<std::string> lines_;
+    std::vector<std::string> stream_lines_[2];  // stdout, stderr
     size_t scanned_ = 0;
     int exit_status_ = -1;
 };
