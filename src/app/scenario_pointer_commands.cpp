@@ -171,6 +171,14 @@ void AddPointerCommands(engine::ScriptRunner& runner, engine::Engine& engine) {
         out << args << '=' << text->text << '\n';
         return {};
     });
+    runner.AddCommand("active", [&engine](std::string_view args, std::ostream& out) -> std::string {
+        const platform::Node* node = engine.Scenes().FindByPath(args);
+        if (node == nullptr) {
+            return "active: no node at '" + std::string(args) + "'";
+        }
+        out << args << ": " << (node->ActiveInHierarchy() ? "active" : "inactive") << '\n';
+        return {};
+    });
     runner.AddCommand("children", [&engine](std::string_view args, std::ostream& out) -> std::string {
         const platform::Node* node = engine.Scenes().FindByPath(args);
         if (node == nullptr) {

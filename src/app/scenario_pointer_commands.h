@@ -16,6 +16,7 @@ namespace app {
 //                      a finger goes down at the centre of the first widget, moves through the centres of the
 //                      others (a frame every few pixels) and lifts at the last
 //   text PATH          prints PATH=the text shown at PATH (its own text or its first text below it)
+//   active PATH        prints PATH: active or PATH: inactive (whether the node shows, its parents included)
 //   children PATH      prints PATH: N active of M (the node's direct children)
 void AddPointerCommands(engine::ScriptRunner& runner, engine::Engine& engine);
 
