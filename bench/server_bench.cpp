@@ -3,6 +3,8 @@
 #include <benchmark/benchmark.h>
 #include <httplib.h>
 
+#include <memory>
+#include <optional>
 #include <thread>
 
 #include "server/companion_server.h"
@@ -84,7 +86,10 @@ void BM_TimeKeptAliveLibraryDefaults(benchmark::State& state) {
     std::string error;
     auto content = server::ContentFolder::Open(kContentDir, &error);
     httplib::Server http;
-    server::InstallRoutes(http, server::RouteSettings{*content, 0.0, "http", [](std::string_view) {}});
+    server::InstallRoutes(
+        http,
+        server::RouteSettings{*content, std::make_shared<const server::ReportedClock>(0.0, std::nullopt),
+                              "http", [](std::string_view) {}});
     const int port = http.bind_to_any_port("127.0.0.1");
     std::thread listener([&http] { http.listen_after_bind(); });
     while (!http.is_running()) {

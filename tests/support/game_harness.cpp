@@ -1,6 +1,10 @@
 // The headless game harness used by the game's scenario tests.
 #include "support/game_harness.h"
 
+#include <gtest/gtest.h>
+
+#include <utility>
+
 #include "game/core/base.h"
 #include "game/core/game_setup.h"
 #include "game/save/player.h"
@@ -32,9 +36,14 @@ GameHarness::GameHarness(engine::MemoryPreferenceStore* shared_prefs)
     engine.SetResources(&resources);
     engine.SetAudio(&audio);
     engine.SetPurchases(&purchases);
+    log_expectations_.Allow(platform::LogLevel::Warning, "Clean up unused saves. Request id: 1");
+    log_expectations_.Allow(platform::LogLevel::Warning, "Adding free gold: 90");
 }
 
 GameHarness::~GameHarness() {
+    for (const std::string& problem : LogProblems()) {
+        ADD_FAILURE() << "game log: " << problem;
+    }
     starhold::Player::ResetStatics();
     starhold::ResetSceneStatics();
 }
@@ -71,6 +80,25 @@ bool GameHarness::Started() const {
 bool GameHarness::BootUntilStarted(int max_frames) {
     Boot();
     return RunUntil([this] { return Started(); }, max_frames);
+}
+
+void GameHarness::ExpectLog(platform::LogLevel level, std::string text) {
+    log_expectations_.Expect(level, std::move(text));
+}
+
+std::vector<std::string> GameHarness::LogProblems() {
+    const auto& lines = engine.Log().Lines();
+    std::vector<WrittenLine> written;
+    written.reserve(lines.size());
+    for (const auto& line : lines) {
+        written.push_back({line.level, line.text});
+    }
+    std::vector<std::string> problems = log_expectations_.Problems(written);
+    if (lines.size() >= engine::MemoryLog::kMaxLines) {
+        problems.emplace_back("the log kept only its last " + std::to_string(engine::MemoryLog::kMaxLines) +
+                              " lines; earlier ones went unchecked");
+    }
+    return problems;
 }
 
 int GameHarness::CountLog(std::string_view text) {

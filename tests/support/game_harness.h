@@ -1,9 +1,11 @@
-// Boots the whole game on the headless engine with an in-memory store and scripted HTTP replies.
+// Boots the whole game on the headless engine with an in-memory store and scripted HTTP replies, and fails
+// the test for any warning or error in its log that the test did not declare.
 #pragma once
 
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/audio/silent_audio.h"
 #include "engine/core/engine.h"
@@ -11,7 +13,9 @@
 #include "engine/prefs/memory_preference_store.h"
 #include "engine/purchases/local_store.h"
 #include "engine/system/asset_resources.h"
+#include "platform/log.h"
 #include "support/fake_http.h"
+#include "support/log_expectations.h"
 
 namespace testing_support {
 
@@ -23,7 +27,10 @@ class GameHarness {
   public:
     // `prefs` lets two runs share one store (a second launch); null uses the harness's own.
     explicit GameHarness(engine::MemoryPreferenceStore* prefs = nullptr);
+    // Fails the running test with LogProblems(), if any.
     ~GameHarness();
+    GameHarness(const GameHarness&) = delete;
+    GameHarness& operator=(const GameHarness&) = delete;
 
     // Installs the game and loads the start-up scene.
     void Boot();
@@ -33,6 +40,13 @@ class GameHarness {
     bool Started() const;
     // Runs until the game has started (a first launch restarts once on the way).
     bool BootUntilStarted(int max_frames = 20000);
+
+    // Declares a warning or error line this test expects: it must be written at least once, and every line
+    // of that level and text is then accepted. The two warnings of every new game (the one-time clean-up of
+    // old keys and the starting gold) are accepted without declaring.
+    void ExpectLog(platform::LogLevel level, std::string text);
+    // The warning and error lines written so far that were not declared, and the declared ones not written.
+    std::vector<std::string> LogProblems();
 
     // Log lines equal to `text`.
     int CountLog(std::string_view text);
@@ -50,6 +64,9 @@ class GameHarness {
     engine::SilentAudio audio;
     engine::LocalStore purchases;
     engine::Engine engine;
+
+  private:
+    LogExpectations log_expectations_;
 };
 
 }  // namespace testing_support

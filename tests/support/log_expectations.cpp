@@ -31,6 +31,10 @@ void LogExpectations::Expect(platform::LogLevel level, std::string text) {
     expected_.push_back({level, std::move(text)});
 }
 
+void LogExpectations::Allow(platform::LogLevel level, std::string text) {
+    allowed_.push_back({level, std::move(text)});
+}
+
 std::vector<std::string> LogExpectations::Problems(const std::vector<WrittenLine>& written) const {
     std::vector<std::string> problems;
     // Undeclared lines in the order they first came, each once with its count.
@@ -40,8 +44,9 @@ std::vector<std::string> LogExpectations::Problems(const std::vector<WrittenLine
         if (line.level == platform::LogLevel::Info) {
             continue;
         }
-        const bool declared = std::any_of(expected_.begin(), expected_.end(),
-                                          [&](const WrittenLine& e) { return SameLine(e, line); });
+        const auto same = [&](const WrittenLine& declared_line) { return SameLine(declared_line, line); };
+        const bool declared = std::any_of(expected_.begin(), expected_.end(), same) ||
+                              std::any_of(allowed_.begin(), allowed_.end(), same);
         if (declared) {
             continue;
         }

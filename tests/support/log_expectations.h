@@ -20,6 +20,8 @@ class LogExpectations {
     // A warning or error line with exactly this text must be written, at least once; every line with that
     // level and text is then accepted. Info lines need no declaring.
     void Expect(platform::LogLevel level, std::string text);
+    // A warning or error line with exactly this text is accepted whenever it comes, but need not come.
+    void Allow(platform::LogLevel level, std::string text);
 
     // What went against the declarations, one message each: a warning or error line that was not declared
     // (with how often it came), and a declared line that never came. Empty when the log is as declared.
@@ -27,6 +29,7 @@ class LogExpectations {
 
   private:
     std::vector<WrittenLine> expected_;
+    std::vector<WrittenLine> allowed_;
 };
 
 // "warning" or "error" (as the game's log writes the level); none for anything else, info included.

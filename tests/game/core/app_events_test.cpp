@@ -70,6 +70,7 @@ TEST_F(AppEvents, PauseWhenTheProfileCannotBeSavedDoesNotRestart) {
     auto broken = std::make_unique<GameSaveData::AllData>(*Player::GameData());
     broken->valid = 0;
     Player::SetGameData(std::move(broken));
+    game.ExpectLog(platform::LogLevel::Error, "ValidateData: Bad data: valid=0 planets=[125] mothers=[5]");
     Deliver(platform::AppEvent::Pause);
     EXPECT_EQ(game.CountLog("SaveCurrentData ERROR! Data not valid"), 1);
     EXPECT_FALSE(Base::script->need_restart);
@@ -113,6 +114,7 @@ TEST_F(AppEvents, ABurstOfDelayedSaveRequestsSavesOnceAfterTheLast) {
 
 TEST(AppEventsBeforeStart, FocusLossBeforeTheGameStartedDoesNotSave) {
     GameHarness game;  // the time server never answers, so the game waits for the clock
+    game.ExpectLog(platform::LogLevel::Error, "TimeClient: error");
     game.Boot();
     game.RunFrames(120);
     ASSERT_NE(Base::script, nullptr);

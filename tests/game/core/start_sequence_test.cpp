@@ -99,6 +99,7 @@ TEST(StartSequence, CleanupRemovesObsoleteKeysOncePerInstallation) {
 
 TEST(StartSequence, WaitsForTheClockWhileTheServerIsDown) {
     GameHarness game;
+    game.ExpectLog(platform::LogLevel::Error, "TimeClient: error");
     game.Boot();
     game.RunFrames(60 * 30);
     EXPECT_FALSE(game.Started());

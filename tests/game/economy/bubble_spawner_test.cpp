@@ -34,6 +34,8 @@ class Bubbles : public testing::Test {
         planet = Base::mainPlanets[0];
         ASSERT_NE(planet, nullptr);
         ASSERT_NE(planet->bubbleSpawner, nullptr);
+        // Planet 0 is not bought here: showing it is logged, and its bubbles work all the same.
+        game.ExpectLog(platform::LogLevel::Error, "cur not owned");
         base->ShowFullPlanet(planet->planetBase);
         game.RunFrames(2);
         // No buildings, so no production: the storage holds 2000 and nothing accrues meanwhile.
@@ -256,6 +258,7 @@ TEST_F(Bubbles, RebelPicturesAndTheRebelBubbleOfAColony) {
     EXPECT_EQ(colony->localRebels(), 0.0F);
     EXPECT_EQ(evil->GetNumActive(), 0);
 
+    game.ExpectLog(platform::LogLevel::Error, "Wrong bubble type");
     const int errors = game.CountLog("Wrong bubble type");
     evil->bubble_type = static_cast<BubbleType>(7);
     EXPECT_EQ(evil->GetMaxValue(), 0);

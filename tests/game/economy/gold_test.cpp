@@ -44,6 +44,7 @@ TEST_F(Gold, FreeGoldIsGrantedOnceUpToNinety) {
     struct Case {
         int got_free, gold_before, gold_after;
     };
+    game.ExpectLog(platform::LogLevel::Warning, "Adding free gold: 60");
     for (const Case c : {Case{0, 5, 95}, Case{30, 0, 60}, Case{90, 7, 7}, Case{120, 7, 7}}) {
         data->got_g_free = c.got_free;
         data->cur_g = c.gold_before;

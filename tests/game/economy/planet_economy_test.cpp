@@ -161,6 +161,7 @@ TEST_F(PlanetEconomy, ButtonsFollowTheKindsOpenedAndTheBalance) {
     EXPECT_EQ(planet.PermanentScore(), 10);
 
     View(1).planetBase->SetOwner(0);  // a planet not the player's shows no buttons
+    game.ExpectLog(platform::LogLevel::Error, "cur not owned");
     Show(1);
     base->UpdateBuildingsButtons();
     for (const auto& button : buttons) {
@@ -450,6 +451,13 @@ TEST_F(PlanetEconomy, DamagedRecordsAreClampedAndLogged) {
     const DateTime stamp = mother.s_update.Time();
     (*planet.BuildingCounts())[1] = -3;
     const int warnings = game.CountLogPrefix("Planet 0: ");
+    for (const char* line :
+         {"Planet 0: negative balance -500 set to 0", "Planet 0: max_bld 42 out of range, set to 9",
+          "Planet 0: negative count of building kind 1 set to 0",
+          "Planet 0: storage 9223372036854775807 above any capacity, set to 7200",
+          "Planet 0: max_bld -7 out of range, the initial kind applies"}) {
+        game.ExpectLog(platform::LogLevel::Warning, line);
+    }
 
     planet.REINIT();
     EXPECT_EQ(game.CountLogPrefix("Planet 0: "), warnings + 4);

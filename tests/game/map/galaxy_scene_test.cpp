@@ -142,6 +142,10 @@ TEST(GalaxyData, AMissingGalaxyStopsTheStartWithAClearError) {
     engine::AssetResources no_galaxy(empty);
     game.engine.SetResources(&no_galaxy);
     game.http.SetFallback(FakeReply::Text(kServerTime));
+    // The resource layer names the file it missed; the game says what it could not start without.
+    game.ExpectLog(platform::LogLevel::Error,
+                   "Resources: cannot read " + (empty / "scene/galaxy.json").string());
+    game.ExpectLog(platform::LogLevel::Error, "Galaxy: cannot read scene/galaxy.json");
     game.Boot();
     game.RunFrames(600);
     EXPECT_FALSE(game.Started());

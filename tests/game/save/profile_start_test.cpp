@@ -94,7 +94,7 @@ TEST_F(ProfileStartTest, AFirstLaunchCreatesTheWholeProfileRestartsOnceAndTheNex
 struct StartRepairCase {
     const char* name;
     std::function<void(AllData&)> damage;
-    const char* warning;  // the warning's beginning
+    const char* warning;  // the warning
     int warnings;         // how many times it is logged
     std::function<void(const AllData&)> check;
 };
@@ -114,7 +114,8 @@ TEST_P(ProfileStartRepairs, AStoredProfileIsRepairedSavedAndStartedAfterOneResta
     Store(*data);
 
     ASSERT_TRUE(Run());
-    EXPECT_EQ(game_->CountLogPrefix(GetParam().warning), GetParam().warnings);
+    game_->ExpectLog(platform::LogLevel::Warning, GetParam().warning);
+    EXPECT_EQ(game_->CountLog(GetParam().warning), GetParam().warnings);
     EXPECT_EQ(game_->CountLogPrefix("Fixing"), GetParam().warnings);  // nothing else, and not again
     EXPECT_EQ(Restarts(), 1);
     const std::unique_ptr<AllData> repaired = Stored();
@@ -158,7 +159,7 @@ INSTANTIATE_TEST_SUITE_P(
                             (*d.planets)[0].units = 321;
                             d.planets->resize(5);
                         },
-                        "Fixing planets array... kept 5, created ", 1,
+                        "Fixing planets array... kept 5, created 120, dropped 0", 1,
                         [](const AllData& d) {
                             EXPECT_EQ(d.planets->size(), Worldmap::objects.size());
                             EXPECT_EQ((*d.planets)[0].units, 321);
@@ -207,6 +208,9 @@ TEST_F(ProfileStartTest, AnOldInstallationIsConvertedOnceAndKeepsItsOldKeys) {
     EXPECT_EQ(game_->CountLog("Base: Data converted"), 1);
     EXPECT_EQ(game_->CountLog("Base:  First launch! Creating initial data..."), 0);
     EXPECT_EQ(game_->CountLog("Fixing asteroids array..."), 1);  // the old format had no asteroid slots
+    game_->ExpectLog(platform::LogLevel::Warning, "Fixing asteroids array...");
+    // The old installation had taken 1 of the 90 starting gold.
+    game_->ExpectLog(platform::LogLevel::Warning, "Adding free gold: 89");
     EXPECT_EQ(Restarts(), 1);
     EXPECT_EQ(prefs_.GetInt("new_data_format"), 1);
     EXPECT_EQ(prefs_.GetString("p0Score"), "123456789012");

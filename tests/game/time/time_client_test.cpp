@@ -27,6 +27,7 @@ using testing_support::kServerTime;
 
 TEST(TimeClient, FirstRunTriesSecureThenPlainAndRemembersPlain) {
     GameHarness game;
+    game.ExpectLog(platform::LogLevel::Error, "TimeClient: error");
     game.http.Queue(FakeReply::Refused());
     game.http.SetFallback(FakeReply::Text(kServerTime));
     game.Boot();
@@ -74,6 +75,7 @@ TEST(TimeClient, ErrorLinesForRefusalsAndTimeOuts) {
     };
     for (const Case& c : cases) {
         GameHarness game;
+        game.ExpectLog(platform::LogLevel::Error, "TimeClient: error");
         game.http.Queue(c.reply);
         game.Boot();
         ASSERT_TRUE(game.RunUntil([&] { return game.CountLog("TimeClient: error") == 1; }, 1000)) << c.line;
@@ -84,6 +86,7 @@ TEST(TimeClient, ErrorLinesForRefusalsAndTimeOuts) {
 
 TEST(TimeClient, ARequestPastItsDeadlineIsAbandonedAfterFiveSeconds) {
     GameHarness game;
+    game.ExpectLog(platform::LogLevel::Error, "TimeClient: error");
     game.http.Queue(FakeReply::Hanging());
     game.http.SetFallback(FakeReply::Text(kServerTime));
     game.Boot();
