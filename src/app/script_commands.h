@@ -23,9 +23,11 @@ struct WindowAccess {
 //   widget-rects FILE                     writes the screen rects of the active interface nodes as JSON
 //   wait-node PATH active|inactive SECS   runs frames until the node at PATH is (in)active in the hierarchy;
 //                                         fails after SECS seconds of real time
-//   window-event E                        E = focus-lost | focus-gained | minimise | restore | close: the
-//                                         window's event goes through SDL and the event pump at the end of
-//                                         the next frame, as the desktop would send it (needs the window)
+//   window-event E                        E = focus-lost | focus-gained | minimise | restore | close |
+//                                         resize WxH: the window's event goes through SDL and the event pump
+//                                         at the end of the next frame, as the desktop would send it; a
+//                                         resize changes the window's size (in points) through SDL, and the
+//                                         screen metrics and the layout follow (needs the window)
 void AddHostCommands(engine::ScriptRunner& runner, engine::Engine& engine, WindowAccess window);
 
 }  // namespace app

@@ -1,6 +1,7 @@
 // The windowed host's set-up and its per-frame hook: draw, swap, events, pacing.
 #include "app/windowed_host.h"
 
+#include <charconv>
 #include <thread>
 #include <utility>
 
@@ -88,6 +89,9 @@ void WindowedHost::Frame() {
 }
 
 std::string WindowedHost::PushWindowEvent(std::string_view name) const {
+    if (name.starts_with("resize")) {
+        return Resize(name.substr(std::string_view("resize").size()));
+    }
     static constexpr std::pair<std::string_view, SDL_WindowEventID> kEvents[] = {
         {"focus-lost", SDL_WINDOWEVENT_FOCUS_LOST}, {"focus-gained", SDL_WINDOWEVENT_FOCUS_GAINED},
         {"minimise", SDL_WINDOWEVENT_MINIMIZED},    {"restore", SDL_WINDOWEVENT_RESTORED},
@@ -105,8 +109,28 @@ std::string WindowedHost::PushWindowEvent(std::string_view name) const {
             return {};
         }
     }
-    return "window-event needs focus-lost, focus-gained, minimise, restore or close, not '" +
+    return "window-event needs focus-lost, focus-gained, minimise, restore, close or resize WxH, not '" +
            std::string(name) + "'";
+}
+
+std::string WindowedHost::Resize(std::string_view size_text) const {
+    const std::string_view text = size_text.starts_with(' ') ? size_text.substr(1) : std::string_view();
+    const size_t x_at = text.find('x');
+    glm::ivec2 size{0};
+    const auto parse = [](std::string_view part, int& value) {
+        const auto [end, error] = std::from_chars(part.data(), part.data() + part.size(), value);
+        return !part.empty() && error == std::errc() && end == part.data() + part.size() && value > 0 &&
+               value <= kMaxWindowSide;
+    };
+    if (x_at == std::string_view::npos || !parse(text.substr(0, x_at), size.x) ||
+        !parse(text.substr(x_at + 1), size.y)) {
+        return "window-event resize needs WIDTHxHEIGHT in points, each 1 to " +
+               std::to_string(kMaxWindowSide) + ", not '" + std::string(text) + "'";
+    }
+    // SDL queues the size change itself, as it would for a user's drag of the window's edge; the event
+    // pump takes it at the end of the next frame and the screen metrics follow.
+    SDL_SetWindowSize(window_->Handle(), size.x, size.y);
+    return {};
 }
 
 bool WindowedHost::GrabFrame(engine::CapturedFrame& frame, std::string& error) {

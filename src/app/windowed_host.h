@@ -38,16 +38,19 @@ class WindowedHost {
     // Runs one engine frame and returns what it drew; false with a message when no frame was drawn.
     bool GrabFrame(engine::CapturedFrame& frame, std::string& error);
 
-    // Queues a window event in SDL as the desktop would (focus-lost, focus-gained, minimise, restore, close);
-    // an error message for an unknown name, else empty.
+    // Queues a window event in SDL as the desktop would (focus-lost, focus-gained, minimise, restore, close,
+    // or "resize WxH", a new size in points); an error message for an unknown name or a bad size, else empty.
     std::string PushWindowEvent(std::string_view name) const;
 
     engine::SdlWindow& Window() { return *window_; }
     engine::SdlEventPump* Pump() { return pump_.get(); }
 
   private:
+    static constexpr int kMaxWindowSide = 16384;  // points; larger than any display SDL drives
+
     WindowedHost() = default;
     void Frame();
+    std::string Resize(std::string_view size_text) const;
 
     std::unique_ptr<engine::SdlWindow> window_;
     std::unique_ptr<FrameDrawer> drawer_;

@@ -1,6 +1,6 @@
 // The windowed game on the off-screen video driver against the real server: screenshots of the loading
-// screen and of the started game, the interface widgets drawn where their rects say, and the window's events
-// reaching the game (focus loss and minimising save).
+// screen and of the started game, the interface widgets drawn where their rects say, the window's events
+// reaching the game (focus loss and minimising save), and the layout following a resized window.
 #include <gtest/gtest.h>
 
 #include <stb_image.h>
@@ -246,6 +246,83 @@ TEST_F(WindowGame, TheLoadingScreenAndTheStartedGameAreDrawn) {
         EXPECT_TRUE(varied > 0.005 || colour != MostCommon(image))
             << "nothing drawn inside [" << found->second.x0 << ", " << found->second.y0 << ", "
             << found->second.x1 << ", " << found->second.y1 << "]";
+    }
+}
+
+TEST_F(WindowGame, TheInterfaceStaysInsideAResizedWindow) {
+    const int port = StartServer();
+    ASSERT_GT(port, 0);
+    struct Size {
+        int width;
+        int height;
+    };
+    // Landscape, a narrow tall phone, and back to the portrait start.
+    const Size sizes[] = {{1920, 1080}, {480, 1000}, {1080, 1920}};
+    // On the planet view, where the most widgets show.
+    std::string script =
+        "wait-node Canvas/LoadingScreen_2 inactive 90\n"
+        "tap Canvas/SafeAreaPanel/WorldmapUI/Bottom/SelectedRoot/PlanetBuyButton2\n"
+        "seconds 1\n"
+        "widget-rects " +
+        (root_ / "start.json").string() + "\n";
+    for (const Size& size : sizes) {
+        const std::string name = std::to_string(size.width) + "x" + std::to_string(size.height);
+        script += "window-event resize " + name + "\nframes 3\nwidget-rects " +
+                  (root_ / (name + ".json")).string() + "\n";
+    }
+    std::vector<std::string> lines;
+    ASSERT_EQ(RunScript(port, script, false, lines), 0) << Joined(lines);
+
+    // What a player needs on the planet view, shown before the resize and after each.
+    const std::string kept[] = {
+        kPlanetUI + "/PlanetHeader/PlanetText",       kPlanetUI + "/PlanetHeader/Score/ScoreText",
+        kPlanetUI + "/PlanetHeader/StorageBar",       kPlanetUI + "/PlanetHeader/PlanetRightButton",
+        kPlanetUI + "/BuildButtons/Button0",          kPlanetUI + "/BuildButtons/Button1",
+        kPlanetUI + "/BottomPanel/MapButton",         kPlanetUI + "/BottomPanel/ShopButton",
+        "Canvas/SafeAreaPanel/StatsPanel/GoldButton",
+    };
+    const std::map<std::string, Box> start = LoadRects(root_ / "start.json");
+    for (const std::string& path : kept) {
+        EXPECT_TRUE(start.contains(path)) << path << " does not show on the planet view";
+    }
+    for (const Size& size : sizes) {
+        const std::string name = std::to_string(size.width) + "x" + std::to_string(size.height);
+        SCOPED_TRACE(name);
+        const std::map<std::string, Box> rects = LoadRects(root_ / (name + ".json"));
+        ASSERT_TRUE(rects.contains("Canvas"));
+        const Box canvas = rects.at("Canvas");
+        EXPECT_EQ(canvas.x1 - canvas.x0, size.width) << "the layout did not follow the window";
+        EXPECT_EQ(canvas.y1 - canvas.y0, size.height) << "the layout did not follow the window";
+        // They still show, and every widget of the interface lies inside the window; only the trader ship's
+        // start points lie outside on purpose (it flies in from there).
+        for (const std::string& path : kept) {
+            EXPECT_TRUE(rects.contains(path)) << path << " is gone";
+        }
+        for (const auto& [path, box] : rects) {
+            if (path.rfind("Canvas/SafeAreaPanel/", 0) != 0 ||
+                path.find("/EnemyStartPoint") != std::string::npos) {
+                continue;
+            }
+            // A pixel of rounding either way.
+            EXPECT_TRUE(box.x0 >= -1 && box.y0 >= -1 && box.x1 <= size.width + 1 && box.y1 <= size.height + 1)
+                << path << " at [" << box.x0 << ", " << box.y0 << ", " << box.x1 << ", " << box.y1 << "]";
+        }
+    }
+}
+
+TEST_F(WindowGame, AResizeToNoSizeIsAScriptError) {
+    const int port = StartServer();
+    ASSERT_GT(port, 0);
+    for (const char* size : {"0x100", "800x", "wide"}) {
+        SCOPED_TRACE(size);
+        std::vector<std::string> lines;
+        EXPECT_EQ(RunScript(port, std::string("frames 2\nwindow-event resize ") + size + "\n", false, lines),
+                  1);
+        const std::string expected = std::string(
+                                         "script:2: window-event resize needs WIDTHxHEIGHT in points, each 1 "
+                                         "to 16384, not '") +
+                                     size + "'";
+        EXPECT_NE(std::find(lines.begin(), lines.end(), expected), lines.end()) << Joined(lines);
     }
 }
 
