@@ -179,6 +179,11 @@ TEST_F(ProfileStartTest, ARepairThatCannotBeSavedIsPlayedWithoutARestartAndSaved
 
     prefs_.SetFlushFails(true);
     ASSERT_TRUE(Run());
+    game_->ExpectLog(platform::LogLevel::Warning, "Fixing elemets array...");
+    game_->ExpectLog(platform::LogLevel::Error, "Preferences: flush failed (simulated disk error)");
+    game_->ExpectLog(platform::LogLevel::Error, "WriteDataString: ERROR Local save id: default_user_id");
+    game_->ExpectLog(platform::LogLevel::Error,
+                     "Base: the changed profile could not be saved; the game goes on without a restart");
     EXPECT_EQ(game_->CountLog("Fixing elemets array..."), 1);
     EXPECT_EQ(
         game_->CountLog("Base: the changed profile could not be saved; the game goes on without a restart"),
@@ -265,6 +270,18 @@ TEST_F(ProfileStartTest, AStoredProfileThatDoesNotReadIsKeptAsideAndANewGameStar
         const std::string dated = std::string("profile_backup.") + kProfileKey + ".2026-12-23T01:38:";
         EXPECT_EQ(kept[0].rfind(dated, 0), 0U) << kept[0];
         EXPECT_EQ(prefs_.GetString(kept[0]), damaged) << "the player's text, byte for byte";
+        game_->ExpectLog(
+            platform::LogLevel::Error,
+            "StringToGameData Exception: Missing a comma or '}' after an object member. at offset 43");
+        game_->ExpectLog(platform::LogLevel::Error,
+                         "Base: the stored profile could not be read; it is kept under '" + kept[0] +
+                             "' and a new game starts");
+        if (item.old_installation) {
+            // The old format had no asteroid slots, and the old installation had taken 1 of the starting
+            // gold.
+            game_->ExpectLog(platform::LogLevel::Warning, "Fixing asteroids array...");
+            game_->ExpectLog(platform::LogLevel::Warning, "Adding free gold: 89");
+        }
         EXPECT_EQ(game_->CountLog("Base: the stored profile could not be read; it is kept under '" + kept[0] +
                                   "' and a new game starts"),
                   1);

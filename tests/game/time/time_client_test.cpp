@@ -104,6 +104,7 @@ TEST(TimeClient, ARequestPastItsDeadlineIsAbandonedAfterFiveSeconds) {
 TEST(TimeClient, AfterARefusalAndThePauseTheRetrysReplyIsTakenOnThePollThatBringsIt) {
     for (const int late_polls : {0, 30}) {
         GameHarness game;
+        game.ExpectLog(platform::LogLevel::Error, "TimeClient: error");
         game.http.Queue(FakeReply::Refused());
         game.http.Queue(FakeReply::Late(FakeReply::Text(kServerTime), late_polls));
         game.Boot();
