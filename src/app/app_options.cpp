@@ -26,7 +26,8 @@ std::string WithTrailingSlash(std::string url) {
     return url;
 }
 
-// "WxH" with both sides from 64 to 16384 points.
+}  // namespace
+
 bool ParseWindowSize(const std::string& text, int& width, int& height) {
     const size_t x = text.find('x');
     if (x == std::string::npos || !ParseNumber(text.substr(0, x), width) ||
@@ -37,8 +38,6 @@ bool ParseWindowSize(const std::string& text, int& width, int& height) {
     constexpr int kMaxSide = 16384;
     return width >= kMinSide && height >= kMinSide && width <= kMaxSide && height <= kMaxSide;
 }
-
-}  // namespace
 
 const char* AppUsage() {
     return "usage: starhold [--headless] [--data-dir DIR] [--services-url URL] [--secure-url URL]\n"

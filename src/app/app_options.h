@@ -28,4 +28,7 @@ struct AppOptions {
 std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args, std::string& error);
 const char* AppUsage();
 
+// "WxH" in points, both sides from 64 to 16384 (--window-size and the scenario's window resize).
+bool ParseWindowSize(const std::string& text, int& width, int& height);
+
 }  // namespace app

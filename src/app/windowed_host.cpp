@@ -1,10 +1,10 @@
 // The windowed host's set-up and its per-frame hook: draw, swap, events, pacing.
 #include "app/windowed_host.h"
 
-#include <charconv>
 #include <thread>
 #include <utility>
 
+#include "app/app_options.h"
 #include "app/frame_drawer.h"
 #include "app/stop_signal.h"
 #include "engine/audio/sdl_audio.h"
@@ -114,18 +114,10 @@ std::string WindowedHost::PushWindowEvent(std::string_view name) const {
 }
 
 std::string WindowedHost::Resize(std::string_view size_text) const {
-    const std::string_view text = size_text.starts_with(' ') ? size_text.substr(1) : std::string_view();
-    const size_t x_at = text.find('x');
+    const std::string text(size_text.starts_with(' ') ? size_text.substr(1) : std::string_view());
     glm::ivec2 size{0};
-    const auto parse = [](std::string_view part, int& value) {
-        const auto [end, error] = std::from_chars(part.data(), part.data() + part.size(), value);
-        return !part.empty() && error == std::errc() && end == part.data() + part.size() && value > 0 &&
-               value <= kMaxWindowSide;
-    };
-    if (x_at == std::string_view::npos || !parse(text.substr(0, x_at), size.x) ||
-        !parse(text.substr(x_at + 1), size.y)) {
-        return "window-event resize needs WIDTHxHEIGHT in points, each 1 to " +
-               std::to_string(kMaxWindowSide) + ", not '" + std::string(text) + "'";
+    if (!ParseWindowSize(text, size.x, size.y)) {
+        return "window-event resize needs WIDTHxHEIGHT in points (64 to 16384), not '" + text + "'";
     }
     // SDL queues the size change itself, as it would for a user's drag of the window's edge; the event
     // pump takes it at the end of the next frame and the screen metrics follow.

@@ -46,8 +46,6 @@ class WindowedHost {
     engine::SdlEventPump* Pump() { return pump_.get(); }
 
   private:
-    static constexpr int kMaxWindowSide = 16384;  // points; larger than any display SDL drives
-
     WindowedHost() = default;
     void Frame();
     std::string Resize(std::string_view size_text) const;

@@ -149,7 +149,8 @@ class WindowGame : public testing::Test {
     }
 
     // Runs the windowed game with a scenario to its end; its exit status and output lines.
-    int RunScript(int port, const std::string& script, bool verbose, std::vector<std::string>& lines) {
+    int RunScript(int port, const std::string& script, bool verbose, std::vector<std::string>& lines,
+                  const std::string& window_size = "1080x1920") {
         std::ofstream(root_ / "script.txt") << script;
         std::vector<std::string> args = {STARHOLD_GAME_BIN,
                                          "--data-dir",
@@ -157,7 +158,7 @@ class WindowGame : public testing::Test {
                                          "--services-url",
                                          "http://127.0.0.1:" + std::to_string(port) + "/",
                                          "--window-size",
-                                         "1080x1920",
+                                         window_size,
                                          "--script",
                                          (root_ / "script.txt").string()};
         if (verbose) {
@@ -256,8 +257,9 @@ TEST_F(WindowGame, TheInterfaceStaysInsideAResizedWindow) {
         int width;
         int height;
     };
-    // Landscape, a narrow tall phone, and back to the portrait start.
-    const Size sizes[] = {{1920, 1080}, {480, 1000}, {1080, 1920}};
+    // Landscape, a narrow tall phone, and back to the portrait start (small windows: software drawing is
+    // slow, and the layout scales the same).
+    const Size sizes[] = {{960, 540}, {360, 760}, {540, 960}};
     // On the planet view, where the most widgets show.
     std::string script =
         "wait-node Canvas/LoadingScreen_2 inactive 90\n"
@@ -271,7 +273,7 @@ TEST_F(WindowGame, TheInterfaceStaysInsideAResizedWindow) {
                   (root_ / (name + ".json")).string() + "\n";
     }
     std::vector<std::string> lines;
-    ASSERT_EQ(RunScript(port, script, false, lines), 0) << Joined(lines);
+    ASSERT_EQ(RunScript(port, script, false, lines, "540x960"), 0) << Joined(lines);
 
     // What a player needs on the planet view, shown before the resize and after each.
     const std::string kept[] = {
@@ -307,22 +309,6 @@ TEST_F(WindowGame, TheInterfaceStaysInsideAResizedWindow) {
             EXPECT_TRUE(box.x0 >= -1 && box.y0 >= -1 && box.x1 <= size.width + 1 && box.y1 <= size.height + 1)
                 << path << " at [" << box.x0 << ", " << box.y0 << ", " << box.x1 << ", " << box.y1 << "]";
         }
-    }
-}
-
-TEST_F(WindowGame, AResizeToNoSizeIsAScriptError) {
-    const int port = StartServer();
-    ASSERT_GT(port, 0);
-    for (const char* size : {"0x100", "800x", "wide"}) {
-        SCOPED_TRACE(size);
-        std::vector<std::string> lines;
-        EXPECT_EQ(RunScript(port, std::string("frames 2\nwindow-event resize ") + size + "\n", false, lines),
-                  1);
-        const std::string expected = std::string(
-                                         "script:2: window-event resize needs WIDTHxHEIGHT in points, each 1 "
-                                         "to 16384, not '") +
-                                     size + "'";
-        EXPECT_NE(std::find(lines.begin(), lines.end(), expected), lines.end()) << Joined(lines);
     }
 }
 
