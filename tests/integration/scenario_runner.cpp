@@ -209,10 +209,10 @@ std::string Diff(const std::vector<std::string>& expected, const std::vector<std
         if (i < n && j < m && expected[i] == actual[j]) {
             ++i;
             ++j;
-        } else if (j < m && (i == n || common[i][j + 1] >= common[i + 1][j])) {
-            out += "  +" + actual[j++] + "\n";
-        } else {
+        } else if (i < n && (j == m || common[i + 1][j] >= common[i][j + 1])) {
             out += "  -" + expected[i++] + "\n";
+        } else {
+            out += "  +" + actual[j++] + "\n";
         }
     }
     return out;

@@ -22,8 +22,8 @@ TEST(ScenarioRunner, FailsARunForEverythingThatWentAgainstItsFiles) {
         {"undeclared_error", {"undeclared error line \"TimeClient: error\""}},
         {"never_written", {"declared warning line \"Fixing asteroids array...\" was never written"}},
         {"wrong_output",
-         {"the output differs from wrong_output.expected (-expected, +printed):\n  +curPlanetId=3\n  "
-          "-curPlanetId=0\n"}},
+         {"the output differs from wrong_output.expected (-expected, +printed):\n  -curPlanetId=0\n  "
+          "+curPlanetId=3\n"}},
         {"failing_command",
          {"the game ended with status 1:", "script:4: tap: no node at 'Canvas/NoSuchButton'"}},
         {"bad_directives",
