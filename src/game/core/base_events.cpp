@@ -12,6 +12,7 @@
 #include "game/ui/network_overlay.h"
 
 #include "game/map/worldmap.h"
+#include "game/ui/shop_panel.h"
 
 #include "game/core/safeguards.h"
 
@@ -40,7 +41,7 @@ void Base::OnApplicationQuit() {
 }
 
 bool Base::isRestartAllowed() const {
-    const bool shop_shown = shop_panel_ != nullptr && shop_panel_->ActiveInHierarchy();
+    const bool shop_shown = Shop().root != nullptr && Shop().root->ActiveInHierarchy();
     const bool video_playing = MyAds::Instance != nullptr && MyAds::Instance->IsVideoPlaying();
     return !shop_shown && !NetworkOverlay::IsEnabled() && Player::IsDataSaved() && !video_playing;
 }
@@ -88,7 +89,7 @@ void Base::MapButtonClick() {
 }
 
 void Base::EnableAllCameras(bool state) {
-    const bool blocking_window = shop_panel_ != nullptr && shop_panel_->ActiveInHierarchy();
+    const bool blocking_window = Shop().root != nullptr && Shop().root->ActiveInHierarchy();
     if (state && blocking_window) {
         return;
     }

@@ -13,6 +13,8 @@
 #include "game/map/planet_base.h"
 #include "game/map/worldmap.h"
 #include "game/time/time_client.h"
+#include "game/ui/planet_header_panel.h"
+#include "game/ui/stats_panel.h"
 
 #include "game/core/safeguards.h"
 
@@ -68,7 +70,7 @@ void Base::UpdateCommonStats() {
     }
     for (size_t j = 0; j < mainPlanets.size(); ++j) {
         const Planet* planet = mainPlanets[j];
-        platform::Text* line = planetScoreTexts[j];
+        platform::Text* line = Stats().planetScoreTexts[j];
         if (planet == nullptr || line == nullptr) {
             continue;
         }
@@ -82,13 +84,13 @@ void Base::UpdateCommonStats() {
                 PopScoreText(static_cast<int64_t>(static_cast<int32_t>(score - previous)), at, 0.5F, false);
             }
         } else {
-            line->color = planet_money_stat_text_color;
+            line->color = Stats().planet_money_stat_text_color;
         }
         recent_pl_score[j] = score;
         line->text = FormatCurrency(score);
     }
-    if (const Planet* current = CurrentMainPlanet(); current != nullptr && ScoreText != nullptr) {
-        ScoreText->text = FormatCurrency(current->PermanentScore());
+    if (const Planet* current = CurrentMainPlanet(); current != nullptr && Header().ScoreText != nullptr) {
+        Header().ScoreText->text = FormatCurrency(current->PermanentScore());
     }
     CheckNextPlanetCanBuy();
 }

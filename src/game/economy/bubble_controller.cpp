@@ -11,6 +11,8 @@
 #include "game/economy/planet.h"
 #include "game/map/planet_base.h"
 #include "game/services/localize.h"
+#include "game/ui/bubble_areas_panel.h"
+#include "game/ui/planet_centre_panel.h"
 
 #include "game/core/safeguards.h"
 
@@ -27,31 +29,18 @@ constexpr float kManyUnitsPercent = 50.0F;  // units share from which the heavie
 constexpr float kSomeUnitsPercent = 5.0F;   // units share above which the middle picture shows
 constexpr int64_t kTapHintMaxBalance = 9;   // a balance above this means the player found the taps
 
-BubbleSpawner* SpawnerIn(platform::Node* root, const std::string& name) {
-    platform::Node* area = root != nullptr ? root->Find(name) : nullptr;
-    BubbleSpawner* spawner = area != nullptr ? area->GetComponent<BubbleSpawner>() : nullptr;
-    if (spawner == nullptr) {
-        platform::LogError("Bubble area " + name + " not found");
-    }
-    return spawner;
-}
-
 }  // namespace
 
 void Base::PrepareBubbleSpawners() {
     if (cloud_sprites.empty()) {
         cloud_sprites = kDefaultCloudSprites;
     }
-    BubblesRoot = safe_area_panel_ != nullptr ? safe_area_panel_->Find("Bubbles") : nullptr;
-    if (BubblesRoot == nullptr) {
-        BubblesRoot = platform::Current().scenes->FindByName("Bubbles");
-    }
-    if (BubblesRoot == nullptr) {
-        platform::LogError("Bubble areas not found");
+    BubbleAreasPanel& areas = BubbleAreas();
+    if (!areas.Lookup(safe_area_panel_)) {
         return;
     }
     for (int k = 0; k < kMainPlanetsCount; ++k) {
-        BubbleSpawner* spawner = SpawnerIn(BubblesRoot, "_bubbles_root0" + std::to_string(k));
+        BubbleSpawner* spawner = areas.resourceBubbles[static_cast<size_t>(k)];
         Planet* planet = mainPlanets[static_cast<size_t>(k)];
         if (spawner == nullptr || planet == nullptr) {
             continue;
@@ -59,16 +48,13 @@ void Base::PrepareBubbleSpawners() {
         spawner->Init(planet->planetBase, BubbleType::Resource);
         planet->bubbleSpawner = spawner;
     }
-    platform::Node* areas = BubblesRoot->Parent() != nullptr ? BubblesRoot->Parent() : BubblesRoot;
-    evilBubbles = SpawnerIn(areas, "BubblesColonyEvil");
-    if (evilBubbles != nullptr) {
-        evilBubbles->Init(BubbleType::Evil);
-        evilBubbles->SetActive(false);
+    if (areas.evilBubbles != nullptr) {
+        areas.evilBubbles->Init(BubbleType::Evil);
+        areas.evilBubbles->SetActive(false);
     }
-    proteinBubbles = SpawnerIn(areas, "BubblesProtein");
-    if (proteinBubbles != nullptr) {
-        proteinBubbles->Init(BubbleType::Protein);
-        proteinBubbles->SetActive(false);
+    if (areas.proteinBubbles != nullptr) {
+        areas.proteinBubbles->Init(BubbleType::Protein);
+        areas.proteinBubbles->SetActive(false);
     }
 }
 
@@ -98,7 +84,8 @@ std::string Base::BubbleSpriteByUnits(float unitsPercent) const {
 }
 
 void Base::CheckFirstTapHint() {
-    if (TapHint == nullptr) {
+    const PlanetCentrePanel& centre = Centre();
+    if (centre.TapHint == nullptr) {
         return;
     }
     const Planet* first = mainPlanets[0];
@@ -106,10 +93,10 @@ void Base::CheckFirstTapHint() {
     const bool show = first != nullptr && first->planetBase != nullptr && shown == first->planetBase &&
                       shown->IsPlayerOwned() && first->BuildingCount(0) == 0 &&
                       first->PermanentScore() <= kTapHintMaxBalance;
-    if (show && TapHintText != nullptr) {
-        TapHintText->text = Localize("tapToGetRes");
+    if (show && centre.TapHintText != nullptr) {
+        centre.TapHintText->text = Localize("tapToGetRes");
     }
-    TapHint->SetActive(show);
+    centre.TapHint->SetActive(show);
 }
 
 }  // namespace starhold

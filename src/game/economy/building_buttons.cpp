@@ -9,6 +9,8 @@
 #include "game/economy/planet_math.h"
 #include "game/map/planet_base.h"
 #include "game/services/localize.h"
+#include "game/ui/build_buttons_panel.h"
+#include "game/ui/planet_header_panel.h"
 #include "game/ui/ui_kit.h"
 
 #include "game/core/safeguards.h"
@@ -26,6 +28,7 @@ void SetPressable(platform::Button* button, bool state) {
 }  // namespace
 
 void Base::UpdateBuildingsButtons() {
+    const BuildButtonsPanel& buttons = BuildButtons();
     PlanetBase* shown = CurrentPlanet();
     Planet* planet = shown != nullptr && shown->IsMainPlanet() ? shown->realPlanet : nullptr;
     const bool players = planet != nullptr && shown->IsPlayerOwned() &&
@@ -34,13 +37,13 @@ void Base::UpdateBuildingsButtons() {
     const int max_id = planet != nullptr ? planet->max_building_id() : -1;
 
     for (int k = 0; k < Planet::kBuildingKinds; ++k) {
-        BuildingButtonUI& ui = buildingButtons[static_cast<size_t>(k)];
+        const BuildButtonsPanel::BuildingButtonUI& ui = buttons.buildingButtons[static_cast<size_t>(k)];
         if (!players) {
             ui::Show(ui.root, false);
             ui::Show(ui.price, false);
             ui::Show(ui.production, false);
             SetPressable(ui.button, false);
-            ui::Show(BuildingNewMark, false);
+            ui::Show(buttons.BuildingNewMark, false);
             continue;
         }
         const int previous_count = k > 0 ? planet->BuildingCount(k - 1) : 1;
@@ -75,12 +78,12 @@ void Base::UpdateBuildingsButtons() {
         }
         ui::Show(ui.price, true);
         ui::Show(ui.production, true);
-        if (BuildingNewMark != nullptr && ui.root != nullptr) {
+        if (buttons.BuildingNewMark != nullptr && ui.root != nullptr) {
             if (planet->BuildingCount(k) == 0) {
-                BuildingNewMark->SetParent(ui.root);
-                BuildingNewMark->SetActive(true);
+                buttons.BuildingNewMark->SetParent(ui.root);
+                buttons.BuildingNewMark->SetActive(true);
             } else {
-                BuildingNewMark->SetActive(false);
+                buttons.BuildingNewMark->SetActive(false);
             }
         }
         SetPressable(ui.button, balance >= price);
@@ -88,15 +91,15 @@ void Base::UpdateBuildingsButtons() {
 
     const bool hint =
         players && planet->id == 0 && planet->BuildingCount(0) == 0 && balance >= planet->buildings_price[0];
-    if (hint && FirstBuildingHintText != nullptr) {
-        FirstBuildingHintText->text = Localize("Tap to build!");
+    if (hint && buttons.FirstBuildingHintText != nullptr) {
+        buttons.FirstBuildingHintText->text = Localize("Tap to build!");
     }
-    ui::Show(FirstBuildingHint, hint);
+    ui::Show(buttons.FirstBuildingHint, hint);
 }
 
 void Base::UpdateDPSBar(float dps) {
-    if (DPSText != nullptr) {
-        DPSText->text =
+    if (Header().DPSText != nullptr) {
+        Header().DPSText->text =
             FormatCurrency(economy::TruncateToInt64(static_cast<double>(dps))) + Localize("per_sec");
     }
 }

@@ -13,6 +13,7 @@
 #include "game/save/player.h"
 #include "game/services/localize.h"
 #include "game/services/my_play_services.h"
+#include "game/ui/windows_panel.h"
 
 #include "game/core/safeguards.h"
 
@@ -131,8 +132,8 @@ platform::Task Base::ShowFirstBuildingAward() {
 }
 
 void Base::CloseEventWindow() {
-    if (EventWindow != nullptr) {
-        EventWindow->SetActive(false);
+    if (Windows().EventWindow != nullptr) {
+        Windows().EventWindow->SetActive(false);
     }
 }
 

@@ -10,6 +10,8 @@
 #include "game/core/base.h"
 #include "game/save/player.h"
 #include "game/services/localize.h"
+#include "game/ui/shop_panel.h"
+#include "game/ui/stats_panel.h"
 
 #include "game/core/safeguards.h"
 
@@ -97,7 +99,7 @@ platform::Task Base::AddGoldPending(int val) {
 }
 
 void Base::UpdateGoldLabel() {
-    for (platform::Text* label : {GoldText, ShopGoldText}) {
+    for (platform::Text* label : {Stats().GoldText, Shop().ShopGoldText}) {
         if (label != nullptr) {
             label->text = std::to_string(gold);
         }

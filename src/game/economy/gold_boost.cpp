@@ -11,6 +11,7 @@
 #include "game/save/player.h"
 #include "game/services/localize.h"
 #include "game/time/time_client.h"
+#include "game/ui/planet_header_panel.h"
 
 #include "game/core/safeguards.h"
 
@@ -79,8 +80,8 @@ void Base::CheckBoost(DateTime now) {
     if (GetBoostEndTime()) {
         if (boostEndTime > now) {
             boost = saved_boost_id;
-            if (BoostTimerText != nullptr) {
-                BoostTimerText->text = TimeSpanToString(boostEndTime - now);
+            if (Header().BoostTimerText != nullptr) {
+                Header().BoostTimerText->text = TimeSpanToString(boostEndTime - now);
             }
         } else {
             platform::LogInfo("Boost expired...");
@@ -103,19 +104,20 @@ void Base::RemoveBoost() {
 }
 
 void Base::SetBoostMarker(int id) {
+    PlanetHeaderPanel& header = Header();
     if (id <= 1) {
-        if (BoostTimerText != nullptr) {
-            BoostTimerText->text.clear();
+        if (header.BoostTimerText != nullptr) {
+            header.BoostTimerText->text.clear();
         }
-        if (BoostIcon != nullptr) {
-            BoostIcon->SetActive(false);
+        if (header.BoostIcon != nullptr) {
+            header.BoostIcon->SetActive(false);
         }
         return;
     }
-    if (BoostIcon != nullptr) {
-        BoostIcon->SetActive(true);
+    if (header.BoostIcon != nullptr) {
+        header.BoostIcon->SetActive(true);
     }
-    if (BoostIconImage == nullptr) {
+    if (header.BoostIconImage == nullptr) {
         return;
     }
     const BoostPicture* picture = id == 2   ? &BoostImage2
@@ -123,10 +125,10 @@ void Base::SetBoostMarker(int id) {
                                   : id == 5 ? &BoostImage5
                                             : nullptr;
     if (picture != nullptr) {
-        BoostIconImage->sprite = picture->sprite;
-        BoostIconImage->color = picture->color;
+        header.BoostIconImage->sprite = picture->sprite;
+        header.BoostIconImage->color = picture->color;
     } else {
-        BoostIconImage->sprite.clear();  // an unknown kind: the icon without a picture
+        header.BoostIconImage->sprite.clear();  // an unknown kind: the icon without a picture
     }
 }
 
@@ -177,29 +179,31 @@ void Base::RemoveExtender() {
 // With the extender the marker replaces the add button, the title turns yellow and the slider grows by
 // 70:55, never into the marker.
 void Base::ShowExtenderOnStoragePanel() {
-    if (ExtenderMarker != nullptr) {
-        ExtenderMarker->SetActive(extender);
+    PlanetHeaderPanel& header = Header();
+    if (header.ExtenderMarker != nullptr) {
+        header.ExtenderMarker->SetActive(extender);
     }
-    if (StorageAddButton != nullptr) {
-        StorageAddButton->SetActive(!extender);
+    if (header.StorageAddButton != nullptr) {
+        header.StorageAddButton->SetActive(!extender);
     }
-    if (StorageTitleText != nullptr) {
-        StorageTitleText->color = extender ? kExtendedTitle : kNormalTitle;
+    if (header.StorageTitleText != nullptr) {
+        header.StorageTitleText->color = extender ? kExtendedTitle : kNormalTitle;
     }
-    platform::RectTransform* slider = RectOf(StorageSlider != nullptr ? &StorageSlider->GetNode() : nullptr);
+    platform::RectTransform* slider =
+        RectOf(header.StorageSlider != nullptr ? &header.StorageSlider->GetNode() : nullptr);
     if (slider == nullptr) {
         return;
     }
-    if (storage_slider_width < 0.0F) {
-        storage_slider_width = slider->size_delta.x;  // the layout's width is the one without extender
+    if (header.storage_slider_width < 0.0F) {
+        header.storage_slider_width = slider->size_delta.x;  // the layout's width is the one without extender
     }
-    float width = storage_slider_width;
+    float width = header.storage_slider_width;
     if (extender) {
-        width = storage_slider_width * kExtendedSliderRatio;
-        const platform::RectTransform* marker = RectOf(ExtenderMarker);
-        if (marker != nullptr && slider->GetNode().Parent() == ExtenderMarker->Parent()) {
+        width = header.storage_slider_width * kExtendedSliderRatio;
+        const platform::RectTransform* marker = RectOf(header.ExtenderMarker);
+        if (marker != nullptr && slider->GetNode().Parent() == header.ExtenderMarker->Parent()) {
             const float room = marker->CanvasRect().min.x - slider->CanvasRect().min.x - kSliderGap;
-            width = std::clamp(room, storage_slider_width, width);
+            width = std::clamp(room, header.storage_slider_width, width);
         }
     }
     slider->size_delta.x = width;

@@ -13,6 +13,7 @@
 #include "game/save/game_save_data.h"
 #include "game/save/player.h"
 #include "game/services/localize.h"
+#include "game/ui/stats_panel.h"
 
 #include "game/core/safeguards.h"
 
@@ -53,6 +54,7 @@ int64_t Base::PopulationNeed(int lv) const {
 }
 
 void Base::UpdateLevel() {
+    const StatsPanel& stats = Stats();
     platform::LogInfo("UpdateLevel");
     const int64_t total = TotalPlayerPopulation();
     level = GetLevel();
@@ -65,26 +67,26 @@ void Base::UpdateLevel() {
     if (reached > level) {
         level = reached;
         SaveLevel();
-        if (StatsNewMark != nullptr) {
-            StatsNewMark->SetActive(true);
+        if (stats.StatsNewMark != nullptr) {
+            stats.StatsNewMark->SetActive(true);
         }
         PlaySound("powerup1");
     }
     const int64_t floor_need = PopulationNeed(level - 1);
-    if (LevelSlider != nullptr) {
-        LevelSlider->min_value = 0.0F;
-        LevelSlider->max_value = static_cast<float>(PopulationNeed(lv) - floor_need);
-        LevelSlider->SetValueWithoutNotify(static_cast<float>(total - floor_need));
+    if (stats.LevelSlider != nullptr) {
+        stats.LevelSlider->min_value = 0.0F;
+        stats.LevelSlider->max_value = static_cast<float>(PopulationNeed(lv) - floor_need);
+        stats.LevelSlider->SetValueWithoutNotify(static_cast<float>(total - floor_need));
     }
-    if (LevelText != nullptr) {
-        LevelText->text = std::to_string(level);
+    if (stats.LevelText != nullptr) {
+        stats.LevelText->text = std::to_string(level);
     }
-    if (PopulationText != nullptr) {
-        PopulationText->text = FormatCurrency(total);
+    if (stats.PopulationText != nullptr) {
+        stats.PopulationText->text = FormatCurrency(total);
     }
-    if (LevelSliderText != nullptr) {
-        LevelSliderText->text = Localize("POPULATION") + ": " + FormatCurrency(total) + " / " +
-                                FormatCurrency(PopulationNeed(lv));
+    if (stats.LevelSliderText != nullptr) {
+        stats.LevelSliderText->text = Localize("POPULATION") + ": " + FormatCurrency(total) + " / " +
+                                      FormatCurrency(PopulationNeed(lv));
     }
 }
 

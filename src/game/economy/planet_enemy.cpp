@@ -13,6 +13,8 @@
 #include "game/economy/planet.h"
 #include "game/map/planet_base.h"
 #include "game/map/rounding.h"
+#include "game/ui/planet_header_panel.h"
+#include "game/ui/trader_ship_panel.h"
 
 #include "game/core/safeguards.h"
 
@@ -133,15 +135,15 @@ void Planet::EnemyHit(float dmg, bool /*slowDown*/, bool hitByPlayer) {
     }
     if (hitByPlayer) {
         glm::vec2 at = ship.curPos;
-        if (base->EnemyButton != nullptr) {
-            platform::ScreenCenter(base->EnemyButton->GetNode(), at);
+        if (const platform::Button* button = base->TraderShip().EnemyButton) {
+            platform::ScreenCenter(button->GetNode(), at);
         }
         base->PopScoreText(amount, at, 2.0F, true);
         Base::PlaySound("bubble2");
     } else {
         glm::vec2 at{0.0F};
-        if (base->StorageBar != nullptr) {
-            platform::ScreenCenter(*base->StorageBar, at);
+        if (const platform::Node* bar = base->Header().StorageBar) {
+            platform::ScreenCenter(*bar, at);
         }
         base->PopScoreText(amount, at, 1.0F, false);
     }

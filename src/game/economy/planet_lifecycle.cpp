@@ -21,6 +21,8 @@
 #include "game/save/game_save_data.h"
 #include "game/services/my_play_services.h"
 #include "game/time/time_client.h"
+#include "game/ui/bubble_areas_panel.h"
+#include "game/ui/planet_centre_panel.h"
 
 #include "game/core/safeguards.h"
 
@@ -194,8 +196,9 @@ void Planet::Tap(glm::vec2 pos) {
     spin_speed += kTapSpin;
     Shake(kTapShake);
     if (base != nullptr) {
-        if (base->PlanetLockText != nullptr && base->PlanetLockText->GetNode().ActiveSelf()) {
-            base->PlanetLockText->GetNode().SetActive(false);
+        platform::Text* lock = base->Centre().PlanetLockText;
+        if (lock != nullptr && lock->GetNode().ActiveSelf()) {
+            lock->GetNode().SetActive(false);
         }
         base->CheckFirstTapHint();
     }
@@ -210,7 +213,7 @@ void Planet::PlanetViewEnable() {
     if (bubbleSpawner != nullptr) {
         bubbleSpawner->SetActive(true);
     }
-    BubbleSpawner* protein = Base::script != nullptr ? Base::script->proteinBubbles : nullptr;
+    BubbleSpawner* protein = Base::script != nullptr ? Base::script->BubbleAreas().proteinBubbles : nullptr;
     if (protein != nullptr && planetBase != nullptr && planetBase->IsPlayerOwned()) {
         protein->SetPlanet(planetBase);
         protein->SetActive(true);
@@ -221,7 +224,8 @@ void Planet::PlanetViewDisable() {
     if (bubbleSpawner != nullptr) {
         bubbleSpawner->SetActive(false);
     }
-    if (BubbleSpawner* protein = Base::script != nullptr ? Base::script->proteinBubbles : nullptr) {
+    if (BubbleSpawner* protein =
+            Base::script != nullptr ? Base::script->BubbleAreas().proteinBubbles : nullptr) {
         protein->SetActive(false);
     }
 }

@@ -17,7 +17,13 @@
 #include "game/services/cloud_variables.h"
 #include "game/services/localize.h"
 #include "game/terraforming/terraforming.h"
+#include "game/ui/bottom_bar_panel.h"
+#include "game/ui/bubble_areas_panel.h"
+#include "game/ui/build_buttons_panel.h"
 #include "game/ui/music_control.h"
+#include "game/ui/panel_lookup.h"
+#include "game/ui/planet_centre_panel.h"
+#include "game/ui/planet_header_panel.h"
 #include "game/ui/ui_kit.h"
 
 #include "game/core/safeguards.h"
@@ -159,15 +165,17 @@ void Base::ShowFullPlanet() {
     platform::LogInfo("full planet add on");
 
     if (main != nullptr) {
-        if (PlanetText != nullptr) {
-            PlanetText->text = Localize("planet") + " " + current->PlayerTitle();
+        const PlanetHeaderPanel& header = Header();
+        if (header.PlanetText != nullptr) {
+            header.PlanetText->text = Localize("planet") + " " + current->PlayerTitle();
         }
-        if (ScoreImage != nullptr) {
-            ScoreImage->sprite = main->currency_sprite;
+        if (header.ScoreImage != nullptr) {
+            header.ScoreImage->sprite = main->currency_sprite;
         }
-        ui::Show(PlanetLockText, false);
-        for (size_t k = 0; k < buildingButtons.size(); ++k) {
-            BuildingButtonUI& ui = buildingButtons[k];
+        ui::Show(Centre().PlanetLockText, false);
+        const BuildButtonsPanel& buttons = BuildButtons();
+        for (size_t k = 0; k < buttons.buildingButtons.size(); ++k) {
+            const BuildButtonsPanel::BuildingButtonUI& ui = buttons.buildingButtons[k];
             if (ui.image != nullptr && k < building_icons.size()) {
                 ui.image->sprite = building_icons[k];
             }
@@ -183,42 +191,39 @@ void Base::ShowFullPlanet() {
         }
         CheckPlanetBuyButton();
         CheckFirstTapHint();
-        if (ExpeditionButton != nullptr) {
-            ExpeditionButton->interactable = current->IsPlayerOwned();
+        if (platform::Button* expeditions = BottomBar().ExpeditionButton) {
+            expeditions->interactable = current->IsPlayerOwned();
         }
         UpdateBuildingsButtons();
         PlanetCamDist();
     }
-    if (MapButton != nullptr) {
-        MapButton->GetNode().SetActive(current->IsPlayerOwned() || current->id > 0);
-    }
+    ui::Show(BottomBar().MapButton, current->IsPlayerOwned() || current->id > 0);
     SetPlanetSwitchButtons();
     last_obj_add_time = -100.0F;
     if (main != nullptr && main->enemy != nullptr && main->enemy->spawned) {
         ShowCurEnemy();
-        if (evilBubbles != nullptr) {
-            evilBubbles->GetNode().SetActive(false);
-        }
+        ui::Show(BubbleAreas().evilBubbles, false);
     } else {
         HideCurEnemy();
     }
 }
 
 void Base::CheckPlanetBuyButton() {
+    PlanetCentrePanel& centre = Centre();
     const int planet_id = GetCurPlanetID();
-    SetupPlanetBuyButton(PlanetBuyButton, planet_id);
+    SetupPlanetBuyButton(centre.PlanetBuyButton, planet_id);
     const PlanetBase* current = CurrentPlanet();
-    if (PlanetLockText == nullptr || current == nullptr) {
+    if (centre.PlanetLockText == nullptr || current == nullptr) {
         return;
     }
     if (!current->IsPlayerOwned()) {
-        PlanetLockText->text = "";
+        centre.PlanetLockText->text = "";
         if (planet_id >= 0 && static_cast<size_t>(planet_id) < Terraforming::default_planet_color.size()) {
-            PlanetLockText->color = Terraforming::default_planet_color[static_cast<size_t>(planet_id)];
+            centre.PlanetLockText->color = Terraforming::default_planet_color[static_cast<size_t>(planet_id)];
         }
-        PlanetLockText->GetNode().SetActive(true);
+        centre.PlanetLockText->GetNode().SetActive(true);
     } else {
-        PlanetLockText->GetNode().SetActive(false);
+        centre.PlanetLockText->GetNode().SetActive(false);
     }
 }
 
@@ -233,20 +238,15 @@ void Base::SetupPlanetBuyButton(platform::Node* buy_button, int planet_id) {
     }
     Planet* payer = MainPlanet(planet_id > 0 ? planet_id - 1 : 0);
     buy_button->SetActive(true);
-    if (auto* icon = buy_button->FindPath("Icon"); icon != nullptr && payer != nullptr) {
-        if (auto* image = icon->GetComponent<platform::Image>()) {
-            image->sprite = payer->currency_sprite;
-        }
+    if (auto* icon = ui::Find<platform::Image>(buy_button, ui::kBuyIcon);
+        icon != nullptr && payer != nullptr) {
+        icon->sprite = payer->currency_sprite;
     }
-    if (auto* text_node = buy_button->FindPath("Text")) {
-        if (auto* text = text_node->GetComponent<platform::Text>()) {
-            text->text = FormatCurrency(planet->unlock_price);
-        }
+    if (auto* text = ui::Find<platform::Text>(buy_button, ui::kBuyPrice)) {
+        text->text = FormatCurrency(planet->unlock_price);
     }
-    if (auto* caption_node = buy_button->FindPath("Caption")) {
-        if (auto* caption = caption_node->GetComponent<platform::Text>()) {
-            caption->text = Localize("buy_planet");
-        }
+    if (auto* caption = ui::Find<platform::Text>(buy_button, ui::kBuyCaption)) {
+        caption->text = Localize("buy_planet");
     }
     // The first planet can always be bought: a balance below its price is topped up by the price.
     if (planet_id == 0 && planet->PermanentScore() < planet->unlock_price) {
@@ -282,7 +282,8 @@ void Base::BuyPlanetId(int planet_id) {
 }
 
 void Base::CheckNextPlanetCanBuy() {
-    if (PlanetNewMark == nullptr) {
+    platform::Node* mark = Header().PlanetNewMark;
+    if (mark == nullptr) {
         return;
     }
     const Planet* current = CurrentMainPlanet();
@@ -291,21 +292,22 @@ void Base::CheckNextPlanetCanBuy() {
     }
     const Planet* next = MainPlanet(current->id + 1);
     if (next == nullptr || OwnsMainPlanet(next->id)) {
-        PlanetNewMark->SetActive(false);
+        mark->SetActive(false);
         return;
     }
-    PlanetNewMark->SetActive(current->PermanentScore() >= next->unlock_price);
+    mark->SetActive(current->PermanentScore() >= next->unlock_price);
 }
 
 void Base::SetPlanetSwitchButtons() {
+    const PlanetHeaderPanel& header = Header();
     const Planet* current = CurrentMainPlanet();
     if (current == nullptr) {
-        ui::Show(PlanetLeftButton, false);
-        ui::Show(PlanetRightButton, false);
+        ui::Show(header.PlanetLeftButton, false);
+        ui::Show(header.PlanetRightButton, false);
         return;
     }
-    ui::Show(PlanetLeftButton, current->id > 0);
-    ui::Show(PlanetRightButton, current->id < kMainPlanetsCount - 1);
+    ui::Show(header.PlanetLeftButton, current->id > 0);
+    ui::Show(header.PlanetRightButton, current->id < kMainPlanetsCount - 1);
     CheckNextPlanetCanBuy();
 }
 
@@ -316,38 +318,39 @@ void Base::PlanetCamDist() {
 }
 
 void Base::SetGeneralButtons(bool state) {
-    ui::Show(ShopButton, OwnsMainPlanet(0));
+    const BottomBarPanel& bottom = BottomBar();
+    ui::Show(bottom.ShopButton, OwnsMainPlanet(0));
     const bool g = state && OwnsMainPlanet(0);
     const PlanetBase* current = CurrentPlanet();
     const bool civilization_owned = current != nullptr && current->owner() >= 0;
     const bool planet_buttons = g && !civilization_owned;
-    ui::Show(BuildButtonsBar, planet_buttons);
-    ui::Show(StorageBar, planet_buttons);
-    ui::Show(ProductionLine, planet_buttons);
-    ui::Show(BottomPanel, g);
+    ui::Show(BuildButtons().BuildButtonsBar, planet_buttons);
+    ui::Show(Header().StorageBar, planet_buttons);
+    ui::Show(Header().ProductionLine, planet_buttons);
+    ui::Show(bottom.BottomPanel, g);
 }
 
 void Base::SetRealPlanetUI(bool state) {
+    const PlanetCentrePanel& centre = Centre();
+    const PlanetHeaderPanel& header = Header();
     ui::Show(PlanetUIRoot, true);
     SetGeneralButtons(state);
-    ui::Show(BubblesRoot, state);
-    ui::Show(BoostIcon, state && boost > 1);
-    ui::Show(ScoreImage, state);
-    ui::Show(ScoreText, state);
-    ui::Show(PlanetText, state);
-    ui::Show(PlanetBuyButton, state);
-    ui::Show(PlanetLockText, state);
+    ui::Show(BubbleAreas().BubblesRoot, state);
+    ui::Show(header.BoostIcon, state && boost > 1);
+    ui::Show(header.ScoreImage, state);
+    ui::Show(header.ScoreText, state);
+    ui::Show(header.PlanetText, state);
+    ui::Show(centre.PlanetBuyButton, state);
+    ui::Show(centre.PlanetLockText, state);
     if (state) {
         if (Planet* main = CurrentMainPlanet()) {
             main->REINIT();
         }
         ShowCurEnemy();
-        if (evilBubbles != nullptr) {
-            evilBubbles->GetNode().SetActive(false);
-        }
+        ui::Show(BubbleAreas().evilBubbles, false);
     } else {
-        ui::Show(PlanetLockDescText, false);
-        ui::Show(FirstBuildingHint, false);
+        ui::Show(centre.PlanetLockDescText, false);
+        ui::Show(BuildButtons().FirstBuildingHint, false);
         HideCurEnemy();
     }
     // The colony statistics of the main planet, the units button, the rebel lines and the terraforming

@@ -10,6 +10,8 @@
 #include "game/economy/planet.h"
 #include "game/economy/planet_math.h"
 #include "game/services/localize.h"
+#include "game/time/time_client.h"
+#include "game/ui/planet_header_panel.h"
 
 #include "game/core/safeguards.h"
 
@@ -80,23 +82,24 @@ void Planet::UpdateStorageBar() {
     if (base == nullptr) {
         return;
     }
+    const PlanetHeaderPanel& header = base->Header();
     const int64_t capacity = StorageMax();
     const int64_t storage = StorageResources();
-    if (base->StorageSlider != nullptr) {
-        base->StorageSlider->min_value = 0.0F;
-        base->StorageSlider->max_value = static_cast<float>(capacity);
-        base->StorageSlider->SetValueWithoutNotify(static_cast<float>(storage));
+    if (header.StorageSlider != nullptr) {
+        header.StorageSlider->min_value = 0.0F;
+        header.StorageSlider->max_value = static_cast<float>(capacity);
+        header.StorageSlider->SetValueWithoutNotify(static_cast<float>(storage));
     }
-    if (base->StoragePercentText != nullptr) {
+    if (header.StoragePercentText != nullptr) {
         const double share =
             capacity > 0 ? static_cast<double>(storage) / static_cast<double>(capacity) : 0.0;
-        base->StoragePercentText->text = std::to_string(economy::TruncateToInt64(share * 100.0)) + "%";
+        header.StoragePercentText->text = std::to_string(economy::TruncateToInt64(share * 100.0)) + "%";
     }
-    if (base->StorageTitleText != nullptr) {
-        base->StorageTitleText->text = Localize("STORAGE") + " (" + Base::FormatCurrency(capacity) + ")";
+    if (header.StorageTitleText != nullptr) {
+        header.StorageTitleText->text = Localize("STORAGE") + " (" + Base::FormatCurrency(capacity) + ")";
     }
-    if (base->StorageFullLine != nullptr) {
-        base->StorageFullLine->SetActive(storage >= capacity);
+    if (header.StorageFullLine != nullptr) {
+        header.StorageFullLine->SetActive(storage >= capacity);
     }
 }
 

@@ -15,7 +15,12 @@
 #include "game/map/worldmap.h"
 #include "game/save/player.h"
 #include "game/services/localize.h"
+#include "game/ui/bottom_bar_panel.h"
+#include "game/ui/panel_lookup.h"
+#include "game/ui/planet_header_panel.h"
+#include "game/ui/shop_panel.h"
 #include "game/ui/shop_scroll.h"
+#include "game/ui/stats_panel.h"
 #include "game/ui/ui_kit.h"
 
 #include "game/core/safeguards.h"
@@ -23,12 +28,6 @@
 namespace starhold {
 
 namespace {
-
-template <class T>
-T* Find(platform::Node* root, std::string_view path) {
-    platform::Node* node = root != nullptr ? root->FindPath(path) : nullptr;
-    return node != nullptr ? node->GetComponent<T>() : nullptr;
-}
 
 void SetText(platform::Text* text, const std::string& value) {
     if (text != nullptr) {
@@ -57,64 +56,30 @@ const Base::BoostPicture* BoostPictureOf(int kind) {
 }  // namespace
 
 void Base::PrepareShop() {
-    for (platform::Node* root : {safe_area_panel_, canvas_}) {
-        if (platform::Node* found = root != nullptr ? root->Find("ShopPanel") : nullptr) {
-            shop_panel_ = found;
-            break;
-        }
-    }
+    ShopPanel& shop = Shop();
+    const bool found = shop.Lookup(safe_area_panel_, canvas_);
     if (GetNode().GetComponent<IAPMyChecker>() == nullptr) {
         GetNode().AddComponent<IAPMyChecker>();
     }
-    if (shop_panel_ == nullptr) {
+    if (!found) {
         platform::LogError("Shop: no ShopPanel in the interface");
         return;
     }
-    ShopBackButton = Find<platform::Button>(shop_panel_, "BackButton");
-    ShopGoldText = Find<platform::Text>(shop_panel_, "Balance/Text");
     UpdateGoldLabel();
-    ShopItemsTab = Find<platform::Button>(shop_panel_, "ItemsTab");
-    ShopGoldTab = Find<platform::Button>(shop_panel_, "GoldTab");
-    ShopItemsPage = shop_panel_->FindPath("ItemsPage");
-    ShopGoldPage = shop_panel_->FindPath("GoldPage");
-    ShopItemsList = Find<ShopScroll>(shop_panel_, "ItemsPage/ItemsList");
-    platform::Node* content = ShopItemsList != nullptr ? ShopItemsList->content : nullptr;
-    for (int i = 0; i < kShopItems; ++i) {
-        ShopItemUI& cell = shopItems.at(static_cast<size_t>(i));
-        cell.root = content != nullptr ? content->FindPath("Item" + std::to_string(i)) : nullptr;
-        if (cell.root == nullptr) {
-            platform::LogError("Shop: item cell " + std::to_string(i) + " not found");
-            continue;
-        }
-        cell.icon = Find<platform::Image>(cell.root, "Icon");
-        cell.icon_text = Find<platform::Text>(cell.root, "IconText");
-        cell.title = Find<platform::Text>(cell.root, "Title");
-        cell.description = Find<platform::Text>(cell.root, "Description");
-        cell.price = Find<platform::Text>(cell.root, "Price");
-        cell.buy = Find<platform::Button>(cell.root, "BuyButton");
-    }
-    for (int i = 0; i < kGoldPacks; ++i) {
-        GoldPackUI& cell = goldPacks.at(static_cast<size_t>(i));
-        cell.root = ShopGoldPage != nullptr ? ShopGoldPage->FindPath("Pack" + std::to_string(i)) : nullptr;
-        cell.title = Find<platform::Text>(cell.root, "Title");
-        cell.amount = Find<platform::Text>(cell.root, "Amount");
-        cell.price = Find<platform::Text>(cell.root, "BuyButton/Text");
-        cell.buy = Find<platform::Button>(cell.root, "BuyButton");
-    }
-    if (ShopBackButton != nullptr) {
-        ShopBackButton->OnClick.SetListener([this] {
+    if (shop.ShopBackButton != nullptr) {
+        shop.ShopBackButton->OnClick.SetListener([this] {
             PlayButtonSound();
             CloseShop();
         });
     }
-    if (ShopItemsTab != nullptr) {
-        ShopItemsTab->OnClick.SetListener([this] {
+    if (shop.ShopItemsTab != nullptr) {
+        shop.ShopItemsTab->OnClick.SetListener([this] {
             PlayButtonSound();
             OpenShop(0, 0);
         });
     }
-    if (ShopGoldTab != nullptr) {
-        ShopGoldTab->OnClick.SetListener([this] {
+    if (shop.ShopGoldTab != nullptr) {
+        shop.ShopGoldTab->OnClick.SetListener([this] {
             PlayButtonSound();
             OpenShop(1, 0);
         });
@@ -122,9 +87,7 @@ void Base::PrepareShop() {
 }
 
 void Base::BindShopButtons() {
-    const auto bind = [this](std::string_view name, std::function<void()> action) {
-        platform::Node* node = safe_area_panel_ != nullptr ? safe_area_panel_->Find(name) : nullptr;
-        auto* button = node != nullptr ? node->GetComponent<platform::Button>() : nullptr;
+    const auto bind = [this](platform::Button* button, std::function<void()> action) {
         if (button == nullptr) {
             return;
         }
@@ -133,36 +96,37 @@ void Base::BindShopButtons() {
             action();
         });
     };
-    bind("GoldButton", [this] { OpenShop(1, 0); });
-    bind("ShopButton", [this] { OpenShop(0, 1); });
-    bind("BoostAddButton", [this] { ShowBoostWindow(); });
-    bind("StorageAddButton", [this] { ShowHarvesterWindow(); });
+    bind(Stats().GoldButton, [this] { OpenShop(1, 0); });
+    bind(BottomBar().ShopButton, [this] { OpenShop(0, 1); });
+    bind(Header().BoostAddButton, [this] { ShowBoostWindow(); });
+    bind(ui::As<platform::Button>(Header().StorageAddButton), [this] { ShowHarvesterWindow(); });
 }
 
 void Base::OpenShop(int real, int prem) {
-    if (shop_panel_ == nullptr) {
+    ShopPanel& shop = Shop();
+    if (shop.root == nullptr) {
         platform::LogError("Shop: no ShopPanel in the interface");
         return;
     }
-    shop_panel_->SetActive(true);
+    shop.root->SetActive(true);
     EnableAllCameras(false);
     const bool items = real <= 0;
     // The tab of the page shown is the chosen one: bright and not pressable.
-    for (platform::Button* tab : {ShopItemsTab, ShopGoldTab}) {
+    for (platform::Button* tab : {shop.ShopItemsTab, shop.ShopGoldTab}) {
         if (tab == nullptr) {
             continue;
         }
-        const bool chosen = (tab == ShopItemsTab) == items;
+        const bool chosen = (tab == shop.ShopItemsTab) == items;
         tab->interactable = !chosen;
         if (auto* image = tab->GetComponent<platform::Image>()) {
             image->color = chosen ? ui::kButton : ui::kPanelDark;
         }
     }
-    if (ShopItemsPage != nullptr) {
-        ShopItemsPage->SetActive(items);
+    if (shop.ShopItemsPage != nullptr) {
+        shop.ShopItemsPage->SetActive(items);
     }
-    if (ShopGoldPage != nullptr) {
-        ShopGoldPage->SetActive(!items);
+    if (shop.ShopGoldPage != nullptr) {
+        shop.ShopGoldPage->SetActive(!items);
     }
     if (items) {
         ShopItems_Prepare(prem);
@@ -173,18 +137,17 @@ void Base::OpenShop(int real, int prem) {
 }
 
 void Base::CloseShop() {
-    if (shop_panel_ != nullptr) {
-        shop_panel_->SetActive(false);
-    }
+    ui::Show(Shop().root, false);
     Worldmap::recentClickTime = static_cast<float>(platform::GameTime());
     EnableAllCameras(true);
 }
 
 void Base::ShopItems_Prepare(int scroll_to_id) {
+    const ShopPanel& shop = Shop();
     int visible = 0;
     for (size_t i = 0; i < kShopOffers.size(); ++i) {
         const ShopOffer& offer = kShopOffers.at(i);
-        const ShopItemUI& cell = shopItems.at(i);
+        const ShopPanel::ShopItemUI& cell = shop.shopItems.at(i);
         if (cell.root == nullptr) {
             continue;
         }
@@ -227,17 +190,17 @@ void Base::ShopItems_Prepare(int scroll_to_id) {
             cell.buy->OnClick.SetListener([this, i] { BuyShopItem(static_cast<int>(i)); });
         }
     }
-    if (ShopItemsList == nullptr) {
+    if (shop.ShopItemsList == nullptr) {
         return;
     }
     const float step = kShopCellWidth + kShopCellSpacing;
-    if (platform::Node* content = ShopItemsList->content) {
+    if (platform::Node* content = shop.ShopItemsList->content) {
         if (auto* rect = content->GetComponent<platform::RectTransform>()) {
             rect->size_delta.x =
                 kShopListPaddingLeft + kShopListPaddingRight + step * static_cast<float>(kShopVisibleItems);
         }
     }
-    ShopItemsList->SetOffset(scroll_to_id > 1 ? step * static_cast<float>(scroll_to_id - 1) : 0.0F);
+    shop.ShopItemsList->SetOffset(scroll_to_id > 1 ? step * static_cast<float>(scroll_to_id - 1) : 0.0F);
 }
 
 void Base::BuyShopItem(int item) {
@@ -268,12 +231,13 @@ void Base::BuyShopItem(int item) {
 }
 
 void Base::ShopGoldPacks_Prepare() {
+    const ShopPanel& shop = Shop();
     const std::vector<platform::Product> products = platform::Current().purchases->Products();
     if (products.empty()) {
         platform::LogWarning("Shop: no store on this device, gold packs are not on sale");
     }
-    for (size_t i = 0; i < goldPacks.size(); ++i) {
-        const GoldPackUI& cell = goldPacks.at(i);
+    for (size_t i = 0; i < shop.goldPacks.size(); ++i) {
+        const ShopPanel::GoldPackUI& cell = shop.goldPacks.at(i);
         if (cell.root == nullptr) {
             continue;
         }

@@ -19,6 +19,7 @@
 #include "game/map/civilization.h"
 #include "game/map/rounding.h"
 #include "game/ui/screen_place.h"
+#include "game/ui/trader_ship_panel.h"
 
 #include "game/ui/ui_kit.h"
 
@@ -32,12 +33,6 @@ namespace {
 const std::vector<glm::vec2> kFallbackStartPoints{
     {-0.08F, 0.34F}, {1.08F, 0.38F}, {-0.08F, 0.58F}, {1.08F, 0.55F}};
 const glm::vec2 kFallbackTarget{0.5F, 0.46F};
-
-template <class T>
-T* FindComponent(platform::Node* parent, const char* name) {
-    platform::Node* node = parent != nullptr ? parent->Find(name) : nullptr;
-    return node != nullptr ? node->GetComponent<T>() : nullptr;
-}
 
 }  // namespace
 
@@ -62,61 +57,40 @@ std::string Base::GetEnemyCivilizationSprite(int id) const {
 }
 
 void Base::PrepareTraderShip() {
-    platform::Node* panel = safe_area_panel_ != nullptr ? safe_area_panel_->Find("TraderShip") : nullptr;
-    if (panel == nullptr) {
+    TraderShipPanel& panel = TraderShip();
+    if (!panel.Lookup(safe_area_panel_)) {
         platform::LogWarning("Trader ship: no TraderShip panel; ships fly without a button");
         return;
     }
-    EnemyStartPoints.clear();
-    for (int i = 0;; ++i) {
-        platform::Node* point = panel->Find("EnemyStartPoint" + std::to_string(i));
-        if (point == nullptr) {
-            break;
-        }
-        EnemyStartPoints.push_back(point);
-    }
-    EnemyTargetPoint = panel->Find("EnemyTargetPoint");
-    EnemyButton = FindComponent<platform::Button>(panel, "EnemyButton");
-    EnemyShipImageRoot = panel->Find("ShipImageRoot");
-    EnemyShipImage = FindComponent<platform::Image>(EnemyShipImageRoot, "ShipImage");
-    EnemyStrikeText = FindComponent<platform::Text>(panel, "StrikeText");
-    EnemyInfo_Upper = panel->Find("EnemyInfoUpper");
-    EnemyInfo_Lower = panel->Find("EnemyInfoLower");
-    EnemyGoods.clear();
-    if (platform::Node* goods = panel->Find("Goods")) {
-        for (size_t i = 0; i < goods->ChildCount(); ++i) {
-            if (auto* icon = goods->Child(i).GetComponent<platform::Image>()) {
-                EnemyGoods.push_back(icon);
-            }
-        }
-    }
-    if (EnemyButton != nullptr) {
-        auto* cargo = EnemyButton->GetComponent<CargoShipButton>();
+    if (panel.EnemyButton != nullptr) {
+        auto* cargo = panel.EnemyButton->GetComponent<CargoShipButton>();
         if (cargo == nullptr) {
-            cargo = &EnemyButton->GetNode().AddComponent<CargoShipButton>();
+            cargo = &panel.EnemyButton->GetNode().AddComponent<CargoShipButton>();
         }
-        EnemyButton->OnClick.SetListener([cargo] { cargo->Click(); });
+        panel.EnemyButton->OnClick.SetListener([cargo] { cargo->Click(); });
     }
     HideCurEnemy();
 }
 
 glm::vec2 Base::RandomEnemyStartPoint() const {
+    const TraderShipPanel& panel = TraderShip();
     platform::Random& random = *platform::Current().random;
-    if (EnemyStartPoints.empty()) {
+    if (panel.EnemyStartPoints.empty()) {
         const auto index =
             static_cast<size_t>(random.RangeInt(0, static_cast<int>(kFallbackStartPoints.size())));
         return kFallbackStartPoints[index] * platform::Screen().size_px;
     }
-    const int index = random.RangeInt(0, static_cast<int>(EnemyStartPoints.size()));
+    const int index = random.RangeInt(0, static_cast<int>(panel.EnemyStartPoints.size()));
     glm::vec2 point{0.0F};
-    platform::ScreenCenter(*EnemyStartPoints[static_cast<size_t>(index)], point);
+    platform::ScreenCenter(*panel.EnemyStartPoints[static_cast<size_t>(index)], point);
     return point;
 }
 
 glm::vec2 Base::EnemyTargetScreenPoint() const {
+    const TraderShipPanel& panel = TraderShip();
     glm::vec2 point = kFallbackTarget * platform::Screen().size_px;
-    if (EnemyTargetPoint != nullptr) {
-        platform::ScreenCenter(*EnemyTargetPoint, point);
+    if (panel.EnemyTargetPoint != nullptr) {
+        platform::ScreenCenter(*panel.EnemyTargetPoint, point);
     }
     return point;
 }
@@ -129,57 +103,58 @@ void Base::ShowEnemy(int id) {
 }
 
 void Base::ShowCurEnemy() {
+    TraderShipPanel& panel = TraderShip();
     const Planet* planet = CurrentMainPlanet();
     if (planet == nullptr || planet->enemy == nullptr || !planet->enemy->spawned) {
         HideCurEnemy();
         return;
     }
     const Enemy& ship = *planet->enemy;
-    if (EnemyShipImage != nullptr && static_cast<size_t>(ship.shipID) < trader_ship_sprites.size()) {
-        EnemyShipImage->sprite = trader_ship_sprites[static_cast<size_t>(ship.shipID)];
+    if (panel.EnemyShipImage != nullptr && static_cast<size_t>(ship.shipID) < trader_ship_sprites.size()) {
+        panel.EnemyShipImage->sprite = trader_ship_sprites[static_cast<size_t>(ship.shipID)];
     }
-    if (EnemyButton != nullptr) {
-        EnemyButton->GetNode().SetActive(true);
-        ui::PlaceAtScreenPoint(EnemyButton->GetNode(), ship.curPos);
+    if (panel.EnemyButton != nullptr) {
+        panel.EnemyButton->GetNode().SetActive(true);
+        ui::PlaceAtScreenPoint(panel.EnemyButton->GetNode(), ship.curPos);
     }
     // The info panel sits on the half of the screen the ship comes from (y grows downwards).
     const bool from_upper_half = ship.startPos.y < platform::Screen().size_px.y / 2.0F;
-    ui::Show(EnemyInfo_Upper, from_upper_half);
-    ui::Show(EnemyInfo_Lower, !from_upper_half);
-    platform::Node* info = from_upper_half ? EnemyInfo_Upper : EnemyInfo_Lower;
-    EnemyName = FindComponent<platform::Text>(info, "Name");
-    EnemyImage = FindComponent<platform::Image>(info, "Picture");
-    if (EnemyName != nullptr) {
-        EnemyName->text = ship.title;
+    ui::Show(panel.EnemyInfo_Upper, from_upper_half);
+    ui::Show(panel.EnemyInfo_Lower, !from_upper_half);
+    panel.UseInfoPanel(from_upper_half ? panel.EnemyInfo_Upper : panel.EnemyInfo_Lower);
+    if (panel.EnemyName != nullptr) {
+        panel.EnemyName->text = ship.title;
     }
-    if (EnemyImage != nullptr) {
-        EnemyImage->sprite = ship.sprite;
+    if (panel.EnemyImage != nullptr) {
+        panel.EnemyImage->sprite = ship.sprite;
     }
     const std::string currency = CurrencySprite(planet->id);
-    for (platform::Image* icon : EnemyGoods) {
+    for (platform::Image* icon : panel.EnemyGoods) {
         icon->sprite = currency;
     }
     CurEnemyBarUpdate(ship.fly_end_time - static_cast<float>(platform::GameTime()));
 }
 
 void Base::HideCurEnemy() {
-    if (EnemyButton != nullptr) {
-        EnemyButton->GetNode().SetActive(false);
+    const TraderShipPanel& panel = TraderShip();
+    if (panel.EnemyButton != nullptr) {
+        panel.EnemyButton->GetNode().SetActive(false);
     }
-    ui::Show(EnemyInfo_Upper, false);
-    ui::Show(EnemyInfo_Lower, false);
+    ui::Show(panel.EnemyInfo_Upper, false);
+    ui::Show(panel.EnemyInfo_Lower, false);
 }
 
 void Base::CurEnemyBarUpdate(float timeTillStrike) {
+    const TraderShipPanel& panel = TraderShip();
     const Planet* planet = CurrentMainPlanet();
     const float hp = planet != nullptr && planet->enemy != nullptr ? planet->enemy->hp : 0.0F;
-    const auto count = static_cast<int64_t>(EnemyGoods.size());
+    const auto count = static_cast<int64_t>(panel.EnemyGoods.size());
     const int64_t shown = RoundHalfEven(static_cast<double>(hp) * static_cast<double>(count) / 100.0);
     for (int64_t i = 0; i < count; ++i) {
-        EnemyGoods[static_cast<size_t>(i)]->GetNode().SetActive(i < shown);
+        panel.EnemyGoods[static_cast<size_t>(i)]->GetNode().SetActive(i < shown);
     }
-    if (EnemyStrikeText != nullptr) {
-        EnemyStrikeText->text = std::to_string(static_cast<int>(std::max(0.0F, timeTillStrike)));
+    if (panel.EnemyStrikeText != nullptr) {
+        panel.EnemyStrikeText->text = std::to_string(static_cast<int>(std::max(0.0F, timeTillStrike)));
     }
 }
 
@@ -192,6 +167,7 @@ void Base::EnemyButtonClick() {
 }
 
 void Base::EnemyAnimUpdate(Planet& planet, float timeLeft) {
+    const TraderShipPanel& panel = TraderShip();
     if (planet.enemy == nullptr) {
         return;
     }
@@ -204,13 +180,13 @@ void Base::EnemyAnimUpdate(Planet& planet, float timeLeft) {
     if (!planet.IsCurrentPlanetView()) {
         return;
     }
-    if (t > 0.0F && EnemyButton != nullptr) {
-        ui::PlaceAtScreenPoint(EnemyButton->GetNode(), ship.curPos);
+    if (t > 0.0F && panel.EnemyButton != nullptr) {
+        ui::PlaceAtScreenPoint(panel.EnemyButton->GetNode(), ship.curPos);
     }
-    if (EnemyShipImage != nullptr) {
+    if (panel.EnemyShipImage != nullptr) {
         // The picture points up; turn it along the leg.
         const float heading_deg = glm::degrees(std::atan2(leg.y, leg.x));
-        EnemyShipImage->GetNode().GetTransform().SetEulerDegrees({0.0F, 0.0F, 90.0F + heading_deg});
+        panel.EnemyShipImage->GetNode().GetTransform().SetEulerDegrees({0.0F, 0.0F, 90.0F + heading_deg});
     }
     CurEnemyBarUpdate(timeLeft);
 }

@@ -7,6 +7,7 @@
 #include "game/economy/planet.h"
 #include "game/map/worldmap.h"
 #include "game/ui/music_control.h"
+#include "game/ui/planet_header_panel.h"
 
 #include "game/core/safeguards.h"
 
@@ -29,8 +30,8 @@ void Base::ShowWorldMap() {
             planet->GetNode().SetActive(false);
         }
     }
-    if (PlanetNewMark != nullptr) {
-        PlanetNewMark->SetActive(false);
+    if (Header().PlanetNewMark != nullptr) {
+        Header().PlanetNewMark->SetActive(false);
     }
     if (build_view_ != nullptr) {
         build_view_->SetActive(false);

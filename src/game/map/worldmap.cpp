@@ -17,6 +17,7 @@
 #include "game/military/transport.h"
 #include "game/save/game_save_data.h"
 #include "game/save/player.h"
+#include "game/ui/map_panel.h"
 
 #include "game/core/safeguards.h"
 
@@ -68,10 +69,7 @@ void Worldmap::ResetStatics() {
     recentClickTime = 0.0F;
     user_zoom = 0.0F;
     total_asteroids = cur_danger_asteroids = 0;
-    WorldmapUI = MapPanel_Bottom = MapPanel_SelectedRoot = nullptr;
-    MapPanel_Title = MapPanel_PlanetName = nullptr;
-    MapPanel_ManageButton = MapPanel_ToPlanetsButton = nullptr;
-    MapPanel_PlanetImage = nullptr;
+    Panel() = MapPanel{};
     materials = {};
 }
 
@@ -234,8 +232,8 @@ void Worldmap::Enable(bool state) {
     if (map_view_ != nullptr) {
         map_view_->SetActive(state);
     }
-    if (WorldmapUI != nullptr) {
-        WorldmapUI->SetActive(state);
+    if (Panel().WorldmapUI != nullptr) {
+        Panel().WorldmapUI->SetActive(state);
     }
     if (cam != nullptr) {
         cam->SetActive(state);

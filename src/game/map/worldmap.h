@@ -18,6 +18,7 @@ namespace starhold {
 class PlanetBase;
 class Planet;
 class Transport;
+struct MapPanel;
 
 // An axis-aligned box on the map plane.
 struct GalaxyBox {
@@ -63,15 +64,8 @@ class Worldmap : public platform::ComponentOf<Worldmap> {
     static int total_asteroids;
     static int cur_danger_asteroids;
     static MapLineMaterials materials;
-    // The map interface (found by PrepareUI under the safe-area panel's "WorldmapUI").
-    static inline platform::Node* WorldmapUI = nullptr;
-    static inline platform::Node* MapPanel_Bottom = nullptr;
-    static inline platform::Node* MapPanel_SelectedRoot = nullptr;
-    static inline platform::Text* MapPanel_Title = nullptr;
-    static inline platform::Button* MapPanel_ManageButton = nullptr;
-    static inline platform::Image* MapPanel_PlanetImage = nullptr;
-    static inline platform::Text* MapPanel_PlanetName = nullptr;
-    static inline platform::Button* MapPanel_ToPlanetsButton = nullptr;
+    // The map interface (src/game/ui/map_panel.h), found by PrepareUI; emptied with the statics.
+    static MapPanel& Panel();
     static void PrepareUI();
     static void ToPlanetsButtonClick();
     static void ManageButtonCilck();

@@ -1,5 +1,6 @@
 // The controller's flying numbers and icons: the pools under "Effects" and the operations that pop them.
 #include <string>
+#include <vector>
 
 #include "platform/audio.h"
 #include "platform/random.h"
@@ -9,8 +10,11 @@
 #include "game/core/base.h"
 #include "game/economy/planet.h"
 #include "game/map/planet_base.h"
+#include "game/ui/effects_panel.h"
 #include "game/ui/flying_fx.h"
+#include "game/ui/planet_header_panel.h"
 #include "game/ui/screen_place.h"
+#include "game/ui/stats_panel.h"
 #include "game/ui/ui_kit.h"
 
 #include "game/core/safeguards.h"
@@ -42,34 +46,24 @@ glm::vec2 ScreenMiddle() {
 }  // namespace
 
 void Base::PrepareEffects() {
-    flying_score_texts.clear();
-    flying_score_images.clear();
     cur_text_id = 0;
     cur_image_id = 0;
-    platform::Node* effects = canvas_ != nullptr ? canvas_->Find("Effects") : nullptr;
-    if (effects == nullptr) {
-        effects = platform::Current().scenes->FindByName("Effects");
-    }
-    if (effects == nullptr) {
+    EffectsPanel& effects = Effects();
+    if (!effects.Lookup(canvas_)) {
         platform::LogError("Effects layer not found");
         return;
     }
-    if (platform::Node* texts = effects->Find("texts")) {
-        flying_score_texts = texts->GetComponentsInChildren<FlyingNumber>(true);
-    }
-    if (platform::Node* images = effects->Find("images")) {
-        flying_score_images = images->GetComponentsInChildren<FlyingImage>(true);
-    }
-    for (FlyingNumber* number : flying_score_texts) {
+    for (FlyingNumber* number : effects.flying_score_texts) {
         number->Prepare();
     }
-    for (FlyingImage* icon : flying_score_images) {
+    for (FlyingImage* icon : effects.flying_score_images) {
         icon->Prepare();
     }
 }
 
 void Base::PopScoreText(int64_t s) {
-    glm::vec2 pos = PlanetText != nullptr ? ui::ScreenPosition(PlanetText->GetNode()) : ScreenMiddle();
+    const platform::Text* caption = Header().PlanetText;
+    glm::vec2 pos = caption != nullptr ? ui::ScreenPosition(caption->GetNode()) : ScreenMiddle();
     platform::Random& random = *platform::Current().random;
     pos += glm::vec2(static_cast<float>(random.RangeInt(-kCaptionSpread, kCaptionSpread)),
                      static_cast<float>(random.RangeInt(-kCaptionSpread, kCaptionSpread)));
@@ -77,10 +71,11 @@ void Base::PopScoreText(int64_t s) {
 }
 
 void Base::PopScoreText(int64_t s, glm::vec2 pos, float scale, bool flyIcon) {
-    if (flying_score_texts.empty()) {
+    const std::vector<FlyingNumber*>& pool = Effects().flying_score_texts;
+    if (pool.empty()) {
         return;
     }
-    FlyingNumber* number = flying_score_texts[cur_text_id % flying_score_texts.size()];
+    FlyingNumber* number = pool[cur_text_id % pool.size()];
     PopText(FormatCurrency(s), pos, scale, s < 0 ? ui::kRed : number->color);
     if (flyIcon) {
         LaunchFlyingFx(pos, GetCurFlyingFxTarget(), kScoreIconSpeed, kScoreIconSpread);
@@ -88,12 +83,13 @@ void Base::PopScoreText(int64_t s, glm::vec2 pos, float scale, bool flyIcon) {
 }
 
 void Base::PopText(const std::string& txt, glm::vec2 pos, float scale, platform::Color col) {
-    if (flying_score_texts.empty()) {
+    const std::vector<FlyingNumber*>& pool = Effects().flying_score_texts;
+    if (pool.empty()) {
         return;
     }
-    cur_text_id %= flying_score_texts.size();
-    FlyingNumber* number = flying_score_texts[cur_text_id];
-    cur_text_id = (cur_text_id + 1) % flying_score_texts.size();
+    cur_text_id %= pool.size();
+    FlyingNumber* number = pool[cur_text_id];
+    cur_text_id = (cur_text_id + 1) % pool.size();
     ui::PlaceAtScreenPoint(number->GetNode(), pos);
     number->SetScale(scale);
     if (number->ui_text != nullptr) {
@@ -113,24 +109,26 @@ void Base::LaunchFlyingFx(glm::vec2 from, glm::vec2 to, float spd, float rnd) {
 }
 
 void Base::LaunchFlyingFx(glm::vec2 from, glm::vec2 to, float spd, float rnd, const std::string& sprite) {
-    if (flying_score_images.empty()) {
+    const std::vector<FlyingImage*>& pool = Effects().flying_score_images;
+    if (pool.empty()) {
         return;
     }
-    cur_image_id %= flying_score_images.size();
-    FlyingImage* icon = flying_score_images[cur_image_id];
-    cur_image_id = (cur_image_id + 1) % flying_score_images.size();
+    cur_image_id %= pool.size();
+    FlyingImage* icon = pool[cur_image_id];
+    cur_image_id = (cur_image_id + 1) % pool.size();
     icon->Launch(sprite, from, to, spd, rnd, true);
 }
 
 glm::vec2 Base::GetCurFlyingFxTarget() const {
+    const auto& counters = Stats().planetScoreImages;
     const Planet* planet = CurrencyPlanet();
     size_t index = 0;
     if (planet != nullptr && planet->id >= 0 && planet->id < kMainPlanetsCount) {
         index = static_cast<size_t>(planet->id);
     }
-    const platform::Image* counter = planetScoreImages[index];
+    const platform::Image* counter = counters[index];
     if (counter == nullptr) {
-        counter = planetScoreImages[0];
+        counter = counters[0];
     }
     return counter != nullptr ? ui::ScreenPosition(counter->GetNode()) : glm::vec2(ScreenMiddle().x, 0.0F);
 }

@@ -11,8 +11,10 @@
 
 #include "game/core/base.h"
 #include "game/map/worldmap.h"
+#include "game/ui/shop_panel.h"
 #include "game/ui/space_log.h"
 #include "game/ui/ui_kit.h"
+#include "game/ui/windows_panel.h"
 
 #include "game/core/safeguards.h"
 
@@ -48,31 +50,32 @@ void Base::ShowInfoWindow(const std::string& title, const std::string& text, std
 
 void Base::ShowInfoWindow(const std::string& title, const std::string& text, std::function<void()> func,
                           std::function<void()> yesFunc, std::function<void()> noFunc) {
+    WindowsPanel& windows = Windows();
     PlaySound("scramble4");
     if (!func && !yesFunc && !noFunc) {
         // Without any callback the message is a notice: it goes to the space log only.
         SpaceLog::Post(text, [] { RecordMapClick(); });
         return;
     }
-    if (InfoWindowTitle != nullptr) {
-        InfoWindowTitle->text = title;
+    if (windows.InfoWindowTitle != nullptr) {
+        windows.InfoWindowTitle->text = title;
     }
-    if (InfoWindowText != nullptr) {
-        InfoWindowText->text = text;
+    if (windows.InfoWindowText != nullptr) {
+        windows.InfoWindowText->text = text;
     }
     if (yesFunc) {
-        ui::Show(InfoWindowOk, false);
-        ui::Show(InfoWindowYes, true);
-        ui::Show(InfoWindowNo, true);
-        if (InfoWindowYes != nullptr) {
-            InfoWindowYes->OnClick.SetListener([this, yes = std::move(yesFunc)] {
+        ui::Show(windows.InfoWindowOk, false);
+        ui::Show(windows.InfoWindowYes, true);
+        ui::Show(windows.InfoWindowNo, true);
+        if (windows.InfoWindowYes != nullptr) {
+            windows.InfoWindowYes->OnClick.SetListener([this, yes = std::move(yesFunc)] {
                 PlayButtonSound();
                 yes();
                 CloseInfoWindow();
             });
         }
-        if (InfoWindowNo != nullptr) {
-            InfoWindowNo->OnClick.SetListener([this, no = std::move(noFunc)] {
+        if (windows.InfoWindowNo != nullptr) {
+            windows.InfoWindowNo->OnClick.SetListener([this, no = std::move(noFunc)] {
                 PlayButtonSound();
                 if (no) {
                     no();
@@ -81,42 +84,45 @@ void Base::ShowInfoWindow(const std::string& title, const std::string& text, std
             });
         }
     } else {
-        ui::Show(InfoWindowOk, true);
-        ui::Show(InfoWindowYes, false);
-        ui::Show(InfoWindowNo, false);
-        if (InfoWindowOk != nullptr) {
-            InfoWindowOk->OnClick.SetListener([this, ok = func ? std::move(func) : std::move(noFunc)] {
-                PlayButtonSound();
-                if (ok) {
-                    ok();
-                }
-                CloseInfoWindow();
-            });
+        ui::Show(windows.InfoWindowOk, true);
+        ui::Show(windows.InfoWindowYes, false);
+        ui::Show(windows.InfoWindowNo, false);
+        if (windows.InfoWindowOk != nullptr) {
+            windows.InfoWindowOk->OnClick.SetListener(
+                [this, ok = func ? std::move(func) : std::move(noFunc)] {
+                    PlayButtonSound();
+                    if (ok) {
+                        ok();
+                    }
+                    CloseInfoWindow();
+                });
         }
     }
-    ui::Show(InfoWindow, true);
+    ui::Show(windows.InfoWindow, true);
 }
 
 void Base::CloseInfoWindow() {
     RecordMapClick();
-    ui::Show(InfoWindow, false);
+    ui::Show(Windows().InfoWindow, false);
 }
 
 void Base::ShowEventWindow(const std::string& sprite, const std::string& title, const std::string& text) {
-    if (EventWindowImage != nullptr) {
-        EventWindowImage->sprite = sprite;
+    const WindowsPanel& windows = Windows();
+    if (windows.EventWindowImage != nullptr) {
+        windows.EventWindowImage->sprite = sprite;
     }
-    if (EventWindowTitle != nullptr) {
-        EventWindowTitle->text = title;
+    if (windows.EventWindowTitle != nullptr) {
+        windows.EventWindowTitle->text = title;
     }
-    if (EventWindowText != nullptr) {
-        EventWindowText->text = text;
+    if (windows.EventWindowText != nullptr) {
+        windows.EventWindowText->text = text;
     }
-    ui::Show(EventWindow, true);
+    ui::Show(windows.EventWindow, true);
 }
 
 bool Base::WindowsCoverScreen() const {
-    return Visible(EventWindow) || Visible(InfoWindow) || Visible(shop_panel_);
+    const WindowsPanel& windows = Windows();
+    return Visible(windows.EventWindow) || Visible(windows.InfoWindow) || Visible(Shop().root);
 }
 
 bool Base::IsPointerOverUIObject() const {

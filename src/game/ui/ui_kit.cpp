@@ -5,9 +5,9 @@
 
 namespace starhold::ui {
 
-platform::Node& Box(platform::Node& parent, const std::string& name, glm::vec2 anchor, glm::vec2 pivot,
+platform::Node& Box(platform::Node& parent, std::string_view name, glm::vec2 anchor, glm::vec2 pivot,
                     glm::vec2 position, glm::vec2 size) {
-    platform::Node& node = parent.AddChild(name);
+    platform::Node& node = parent.AddChild(std::string(name));
     auto& rect = node.AddComponent<platform::RectTransform>();
     rect.anchor_min = anchor;
     rect.anchor_max = anchor;
@@ -17,8 +17,8 @@ platform::Node& Box(platform::Node& parent, const std::string& name, glm::vec2 a
     return node;
 }
 
-platform::Node& Fill(platform::Node& parent, const std::string& name, float inset) {
-    platform::Node& node = parent.AddChild(name);
+platform::Node& Fill(platform::Node& parent, std::string_view name, float inset) {
+    platform::Node& node = parent.AddChild(std::string(name));
     auto& rect = node.AddComponent<platform::RectTransform>();
     rect.Stretch();
     rect.size_delta = {-2.0F * inset, -2.0F * inset};
@@ -55,8 +55,8 @@ void Show(platform::Node* node, bool state) {
     }
 }
 
-platform::Node& NewMark(platform::Node& parent) {
-    platform::Node& mark = Box(parent, "NewMark", {1.0F, 0.0F}, {0.5F, 0.5F}, {-8.0F, 8.0F}, {44.0F, 44.0F});
+platform::Node& NewMark(platform::Node& parent, std::string_view name) {
+    platform::Node& mark = Box(parent, name, {1.0F, 0.0F}, {0.5F, 0.5F}, {-8.0F, 8.0F}, {44.0F, 44.0F});
     Picture(mark, "ui/circle", kRed);
     Label(Fill(mark, "Text"), "!", 30);
     mark.SetActive(false);

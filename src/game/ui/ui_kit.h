@@ -2,12 +2,18 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include <glm/vec2.hpp>
 
 #include "platform/widgets.h"
 
 namespace starhold::ui {
+
+// The children of a planet's buy button (the planet view's and the map panel's): caption, price icon, price.
+inline constexpr std::string_view kBuyCaption = "Caption";
+inline constexpr std::string_view kBuyIcon = "Icon";
+inline constexpr std::string_view kBuyPrice = "Text";
 
 // The palette: deep-blue translucent panels, light text, gold for prices and the premium currency.
 inline const platform::Color kPanel{0.07F, 0.10F, 0.24F, 0.80F};
@@ -24,10 +30,10 @@ inline const platform::Color kOutline{0.02F, 0.03F, 0.10F, 0.85F};
 
 // A node placed at one anchor point of its parent (canvas units, y down): `pivot` of the node sits at the
 // anchor + `position`, with size `size`.
-platform::Node& Box(platform::Node& parent, const std::string& name, glm::vec2 anchor, glm::vec2 pivot,
+platform::Node& Box(platform::Node& parent, std::string_view name, glm::vec2 anchor, glm::vec2 pivot,
                     glm::vec2 position, glm::vec2 size);
 // A node covering its whole parent, less `inset` on every side.
-platform::Node& Fill(platform::Node& parent, const std::string& name, float inset = 0.0F);
+platform::Node& Fill(platform::Node& parent, std::string_view name, float inset = 0.0F);
 // A picture on the node (empty sprite: a plain rectangle of `color`).
 platform::Image& Picture(platform::Node& node, const std::string& sprite, platform::Color color = kText);
 // A text on the node, outlined so it reads over the planet.
@@ -48,6 +54,6 @@ void Show(T* widget, bool state) {
 }
 
 // The small "new" mark in a button's top-right corner, hidden.
-platform::Node& NewMark(platform::Node& parent);
+platform::Node& NewMark(platform::Node& parent, std::string_view name);
 
 }  // namespace starhold::ui

@@ -5,6 +5,7 @@
 #include "game/economy/planet.h"
 #include "game/map/planet_base.h"
 #include "game/map/worldmap.h"
+#include "game/ui/bottom_bar_panel.h"
 #include "platform/widgets.h"
 #include "support/game_harness.h"
 
@@ -25,11 +26,11 @@ TEST(MapButton, ATapClicksSavesAndOpensTheMap) {
     base.ShowFullPlanet(planet.planetBase);
     game.RunFrames(2);
     ASSERT_FALSE(Worldmap::Instance->IsActive());
-    ASSERT_NE(base.MapButton, nullptr);
-    ASSERT_TRUE(base.MapButton->GetNode().ActiveInHierarchy());
+    ASSERT_NE(base.BottomBar().MapButton, nullptr);
+    ASSERT_TRUE(base.BottomBar().MapButton->GetNode().ActiveInHierarchy());
 
     glm::vec2 at{0.0F};
-    ASSERT_TRUE(platform::ScreenCenter(base.MapButton->GetNode(), at));
+    ASSERT_TRUE(platform::ScreenCenter(base.BottomBar().MapButton->GetNode(), at));
     const int sounds = game.audio.OneShotCount();
     const int saves = game.CountLog("SaveCurrentData...");
     const float zoom = base.buildCameraZoomTarget;

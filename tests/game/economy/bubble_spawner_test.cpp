@@ -11,6 +11,8 @@
 #include "game/map/planet_base.h"
 #include "game/map/worldmap.h"
 #include "game/services/localize.h"
+#include "game/ui/bubble_areas_panel.h"
+#include "game/ui/planet_centre_panel.h"
 #include "game/ui/screen_place.h"
 #include "game/ui/smooth_random_move.h"
 #include "platform/widgets.h"
@@ -68,7 +70,7 @@ class Bubbles : public testing::Test {
     // An area of its own with `count` bubbles, bound to main planet 0 (the scene's area is hidden).
     BubbleSpawner& OwnArea(int count) {
         planet->bubbleSpawner->SetActive(false);
-        platform::Node* root = base->BubblesRoot;
+        platform::Node* root = base->BubbleAreas().BubblesRoot;
         platform::Node& area = root->AddChild("TestArea");
         area.AddComponent<platform::RectTransform>().Stretch();
         for (int i = 0; i < count; ++i) {
@@ -172,7 +174,7 @@ TEST_F(Bubbles, ASwipeAcrossSeveralBubblesPopsEachOfThem) {
 
 TEST_F(Bubbles, ProteinPaysTimesTheWholeProductionOfItsMainPlanet) {
     planet->bubbleSpawner->SetActive(false);
-    BubbleSpawner* protein = base->proteinBubbles;
+    BubbleSpawner* protein = base->BubbleAreas().proteinBubbles;
     ASSERT_NE(protein, nullptr);
     protein->SetPlanet(planet->planetBase);
     protein->SetActive(true);
@@ -194,7 +196,7 @@ TEST_F(Bubbles, ProteinPaysTimesTheWholeProductionOfItsMainPlanet) {
 // Under one per second of production a protein bubble still pays one a unit, not nothing for its protein.
 TEST_F(Bubbles, ProteinPaysOneAUnitEvenUnderOnePerSecondOfProduction) {
     planet->bubbleSpawner->SetActive(false);
-    BubbleSpawner* protein = base->proteinBubbles;
+    BubbleSpawner* protein = base->BubbleAreas().proteinBubbles;
     ASSERT_NE(protein, nullptr);
     protein->SetPlanet(planet->planetBase);
     protein->SetActive(true);
@@ -241,7 +243,7 @@ TEST_F(Bubbles, RebelPicturesAndTheRebelBubbleOfAColony) {
     PlanetBase* colony = Worldmap::GetBaseByID(5);
     ASSERT_NE(colony, nullptr);
     colony->SetLocalRebels(4.0F);
-    BubbleSpawner* evil = base->evilBubbles;
+    BubbleSpawner* evil = base->BubbleAreas().evilBubbles;
     ASSERT_NE(evil, nullptr);
     evil->SetPlanet(colony);
     evil->SetActive(true);
@@ -279,12 +281,12 @@ TEST_F(Bubbles, BubblesOfAPlanetNotShownAreSwitchedOffAndPayWhatTheyHeld) {
 }
 
 TEST_F(Bubbles, TheTapHintShowsOnTheFirstPlanetUntilItHasABuildingOrTenInBalance) {
-    ASSERT_NE(base->TapHint, nullptr);
+    ASSERT_NE(base->Centre().TapHint, nullptr);
     ASSERT_EQ(planet->BuildingCount(0), 0);
     ASSERT_EQ(Base::CurrentPlanet(), planet->planetBase);
     planet->planetBase->SetOwner(1);  // before the player buys it: no hint
     base->CheckFirstTapHint();
-    EXPECT_FALSE(base->TapHint->ActiveSelf());
+    EXPECT_FALSE(base->Centre().TapHint->ActiveSelf());
     planet->Unlock();
     struct Case {
         int64_t balance;
@@ -293,12 +295,12 @@ TEST_F(Bubbles, TheTapHintShowsOnTheFirstPlanetUntilItHasABuildingOrTenInBalance
     for (const Case c : {Case{0, true}, Case{9, true}, Case{10, false}}) {
         planet->SetPermanentScore(c.balance);
         base->CheckFirstTapHint();
-        EXPECT_EQ(base->TapHint->ActiveSelf(), c.shown) << c.balance;
+        EXPECT_EQ(base->Centre().TapHint->ActiveSelf(), c.shown) << c.balance;
     }
     planet->SetPermanentScore(0);
     Base::SetCurrentPlanetBase(Base::mainPlanets[1]->planetBase);
     base->CheckFirstTapHint();
-    EXPECT_FALSE(base->TapHint->ActiveSelf()) << "only on the first planet";
+    EXPECT_FALSE(base->Centre().TapHint->ActiveSelf()) << "only on the first planet";
 }
 
 }  // namespace

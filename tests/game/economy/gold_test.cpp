@@ -7,6 +7,8 @@
 #include "game/save/game_save_data.h"
 #include "game/save/player.h"
 #include "game/time/time_client.h"
+#include "game/ui/planet_header_panel.h"
+#include "game/ui/stats_panel.h"
 #include "platform/widgets.h"
 #include "support/game_harness.h"
 
@@ -136,8 +138,8 @@ TEST_F(Gold, ChecksJudgeByTheTimesTheyAreGiven) {
 TEST_F(Gold, AFreshProfileShowsNinetyGold) {
     EXPECT_EQ(base->gold, 90);
     EXPECT_EQ(data->cur_g, 90);
-    ASSERT_NE(base->GoldText, nullptr);
-    EXPECT_EQ(base->GoldText->text, "90");
+    ASSERT_NE(base->Stats().GoldText, nullptr);
+    EXPECT_EQ(base->Stats().GoldText->text, "90");
 }
 
 TEST_F(Gold, SpendingIsRefusedWhenShortOrNegativeAndChangesNothing) {
@@ -154,7 +156,7 @@ TEST_F(Gold, SpendingIsRefusedWhenShortOrNegativeAndChangesNothing) {
         EXPECT_EQ(base->gold, c.left) << c.spend;
         EXPECT_EQ(data->cur_g, c.left) << c.spend;
     }
-    EXPECT_EQ(base->GoldText->text, "0");
+    EXPECT_EQ(base->Stats().GoldText->text, "0");
     EXPECT_EQ(StoredProfile()->cur_g, stored) << "spending waits for the next save";
 }
 
@@ -166,14 +168,14 @@ TEST_F(Gold, AddedGoldIsSavedAtOnceAndNothingIsRefused) {
     EXPECT_TRUE(base->AddGold(1000));
     EXPECT_EQ(base->gold, 1090);
     EXPECT_EQ(data->got_g, got_before + 1000);
-    EXPECT_EQ(base->GoldText->text, "1090");
+    EXPECT_EQ(base->Stats().GoldText->text, "1090");
     EXPECT_EQ(game.CountLog("Gold Added: 1000"), 1);
     EXPECT_EQ(StoredProfile()->cur_g, 1090);
 }
 
 TEST_F(Gold, BoostMarkerShowsTheKindAndTheTimeLeft) {
-    ASSERT_NE(base->BoostIcon, nullptr);
-    ASSERT_NE(base->BoostIconImage, nullptr);
+    ASSERT_NE(base->Header().BoostIcon, nullptr);
+    ASSERT_NE(base->Header().BoostIconImage, nullptr);
     struct Case {
         int kind;
         const Base::BoostPicture* picture;
@@ -183,46 +185,47 @@ TEST_F(Gold, BoostMarkerShowsTheKindAndTheTimeLeft) {
         data->boost.reset();
         base->AddBoostTime(1, 30, c.kind);  // hours win over minutes
         base->CheckBoost(now);
-        EXPECT_TRUE(base->BoostIcon->ActiveSelf()) << c.kind;
-        EXPECT_EQ(base->BoostIconImage->sprite, c.picture->sprite) << c.kind;
-        EXPECT_EQ(base->BoostIconImage->color, c.picture->color) << c.kind;
-        EXPECT_EQ(base->BoostTimerText->text, "1h 0m") << c.kind;
+        EXPECT_TRUE(base->Header().BoostIcon->ActiveSelf()) << c.kind;
+        EXPECT_EQ(base->Header().BoostIconImage->sprite, c.picture->sprite) << c.kind;
+        EXPECT_EQ(base->Header().BoostIconImage->color, c.picture->color) << c.kind;
+        EXPECT_EQ(base->Header().BoostTimerText->text, "1h 0m") << c.kind;
     }
     base->SetBoostMarker(4);
-    EXPECT_TRUE(base->BoostIcon->ActiveSelf());
-    EXPECT_TRUE(base->BoostIconImage->sprite.empty()) << "an unknown kind shows the icon without picture";
+    EXPECT_TRUE(base->Header().BoostIcon->ActiveSelf());
+    EXPECT_TRUE(base->Header().BoostIconImage->sprite.empty())
+        << "an unknown kind shows the icon without picture";
 
     base->RemoveBoost();
     base->CheckBoost(now);
-    EXPECT_FALSE(base->BoostIcon->ActiveSelf());
-    EXPECT_TRUE(base->BoostTimerText->text.empty());
+    EXPECT_FALSE(base->Header().BoostIcon->ActiveSelf());
+    EXPECT_TRUE(base->Header().BoostTimerText->text.empty());
 }
 
 TEST_F(Gold, TheExtenderChangesTheStoragePanel) {
-    ASSERT_NE(base->ExtenderMarker, nullptr);
-    ASSERT_NE(base->StorageAddButton, nullptr);
-    ASSERT_NE(base->StorageTitleText, nullptr);
-    ASSERT_NE(base->StorageSlider, nullptr);
-    const auto& slider = *base->StorageSlider->GetNode().GetComponent<platform::RectTransform>();
-    const auto& marker = *base->ExtenderMarker->GetComponent<platform::RectTransform>();
+    ASSERT_NE(base->Header().ExtenderMarker, nullptr);
+    ASSERT_NE(base->Header().StorageAddButton, nullptr);
+    ASSERT_NE(base->Header().StorageTitleText, nullptr);
+    ASSERT_NE(base->Header().StorageSlider, nullptr);
+    const auto& slider = *base->Header().StorageSlider->GetNode().GetComponent<platform::RectTransform>();
+    const auto& marker = *base->Header().ExtenderMarker->GetComponent<platform::RectTransform>();
     const float normal_width = slider.size_delta.x;
 
     base->AddPermanentExtender();
     EXPECT_EQ(data->extender->permanent, 1);
     game.RunFrames(70);
     EXPECT_TRUE(base->extender);
-    EXPECT_TRUE(base->ExtenderMarker->ActiveSelf());
-    EXPECT_FALSE(base->StorageAddButton->ActiveSelf());
-    EXPECT_EQ(base->StorageTitleText->color, (platform::Color{1.0F, 1.0F, 0.0F, 0.7F}));
+    EXPECT_TRUE(base->Header().ExtenderMarker->ActiveSelf());
+    EXPECT_FALSE(base->Header().StorageAddButton->ActiveSelf());
+    EXPECT_EQ(base->Header().StorageTitleText->color, (platform::Color{1.0F, 1.0F, 0.0F, 0.7F}));
     EXPECT_GT(slider.size_delta.x, normal_width);
     EXPECT_LE(slider.size_delta.x, normal_width * 70.0F / 55.0F + 1e-3F);
     EXPECT_LT(slider.CanvasRect().max.x, marker.CanvasRect().min.x) << "the slider stays clear of the marker";
 
     base->RemoveExtender();
     game.RunFrames(70);
-    EXPECT_FALSE(base->ExtenderMarker->ActiveSelf());
-    EXPECT_TRUE(base->StorageAddButton->ActiveSelf());
-    EXPECT_EQ(base->StorageTitleText->color, (platform::Color{1.0F, 1.0F, 1.0F, 0.7F}));
+    EXPECT_FALSE(base->Header().ExtenderMarker->ActiveSelf());
+    EXPECT_TRUE(base->Header().StorageAddButton->ActiveSelf());
+    EXPECT_EQ(base->Header().StorageTitleText->color, (platform::Color{1.0F, 1.0F, 1.0F, 0.7F}));
     EXPECT_FLOAT_EQ(slider.size_delta.x, normal_width);
 }
 

@@ -17,7 +17,11 @@
 #include "game/save/player.h"
 #include "game/services/localize.h"
 #include "game/time/time_client.h"
+#include "game/ui/build_buttons_panel.h"
 #include "game/ui/flying_building.h"
+#include "game/ui/planet_header_panel.h"
+#include "game/ui/stats_panel.h"
+#include "game/ui/windows_panel.h"
 #include "platform/render.h"
 #include "platform/widgets.h"
 #include "support/game_harness.h"
@@ -75,10 +79,10 @@ TEST_F(PlanetEconomy, FirstBuildingsCost50Then55Then60AndTheHintShowsOverTheFirs
     Planet& planet = Prepare(0, {}, 1000);
     Show(0);
     base->UpdateBuildingsButtons();
-    ASSERT_NE(base->FirstBuildingHint, nullptr);
-    EXPECT_TRUE(base->FirstBuildingHint->ActiveSelf());
-    EXPECT_EQ(base->FirstBuildingHintText->text, Localize("Tap to build!"));
-    EXPECT_EQ(base->buildingButtons[0].price->text, "50");
+    ASSERT_NE(base->BuildButtons().FirstBuildingHint, nullptr);
+    EXPECT_TRUE(base->BuildButtons().FirstBuildingHint->ActiveSelf());
+    EXPECT_EQ(base->BuildButtons().FirstBuildingHintText->text, Localize("Tap to build!"));
+    EXPECT_EQ(base->BuildButtons().buildingButtons[0].price->text, "50");
 
     int64_t balance = 1000;
     for (const int64_t price : {50, 55, 60}) {
@@ -88,7 +92,7 @@ TEST_F(PlanetEconomy, FirstBuildingsCost50Then55Then60AndTheHintShowsOverTheFirs
         EXPECT_EQ(planet.PermanentScore(), balance);
     }
     EXPECT_EQ(planet.BuildingCount(0), 3);
-    EXPECT_FALSE(base->FirstBuildingHint->ActiveSelf());
+    EXPECT_FALSE(base->BuildButtons().FirstBuildingHint->ActiveSelf());
     EXPECT_EQ(planet.dps, 3.0F);
     EXPECT_EQ(planet.TotalBuildings(), 3);
 }
@@ -102,14 +106,14 @@ TEST_F(PlanetEconomy, TheFirstBuildingIsCelebratedOnceASecondLater) {
     EXPECT_EQ(data->firstBld, 0) << "a second later";
     game.RunFrames(kFramesPerSecond + 5);
     EXPECT_EQ(data->firstBld, 1);
-    EXPECT_TRUE(base->EventWindow->ActiveSelf());
-    EXPECT_EQ(base->EventWindowTitle->text, Localize("congradulations"));
-    EXPECT_NE(base->EventWindowText->text.find(Base::buildings_names[0]), std::string::npos);
+    EXPECT_TRUE(base->Windows().EventWindow->ActiveSelf());
+    EXPECT_EQ(base->Windows().EventWindowTitle->text, Localize("congradulations"));
+    EXPECT_NE(base->Windows().EventWindowText->text.find(Base::buildings_names[0]), std::string::npos);
 
     base->CloseEventWindow();
     base->ButtonClick(0);
     game.RunFrames(kFramesPerSecond + 5);
-    EXPECT_FALSE(base->EventWindow->ActiveSelf());
+    EXPECT_FALSE(base->Windows().EventWindow->ActiveSelf());
 }
 
 TEST_F(PlanetEconomy, TheFirstBuildingOfKindFourOpensExpeditions) {
@@ -117,12 +121,12 @@ TEST_F(PlanetEconomy, TheFirstBuildingOfKindFourOpensExpeditions) {
     Show(0);
     base->ButtonClick(4);
     EXPECT_EQ(planet.BuildingCount(4), 1);
-    EXPECT_EQ(base->InfoWindowTitle->text,
+    EXPECT_EQ(base->Windows().InfoWindowTitle->text,
               planet.planetBase->GetTitle() + ": " + Localize("Expeditions available"));
     base->CloseInfoWindow();
-    base->InfoWindowTitle->text.clear();
+    base->Windows().InfoWindowTitle->text.clear();
     base->ButtonClick(4);
-    EXPECT_TRUE(base->InfoWindowTitle->text.empty()) << "only the first of the kind";
+    EXPECT_TRUE(base->Windows().InfoWindowTitle->text.empty()) << "only the first of the kind";
 }
 
 TEST_F(PlanetEconomy, ButtonsFollowTheKindsOpenedAndTheBalance) {
@@ -131,15 +135,15 @@ TEST_F(PlanetEconomy, ButtonsFollowTheKindsOpenedAndTheBalance) {
     Planet& planet = Prepare(0, {1, 1}, 1000);
     Show(0);
     base->UpdateBuildingsButtons();
-    const auto& buttons = base->buildingButtons;
+    const auto& buttons = base->BuildButtons().buildingButtons;
     EXPECT_TRUE(buttons[2].root->ActiveSelf());
     EXPECT_TRUE(buttons[2].button->interactable);  // 1000 >= 1000
     EXPECT_TRUE(buttons[3].root->ActiveSelf());
     EXPECT_FALSE(buttons[3].button->interactable);
     EXPECT_FALSE(buttons[3].price->GetNode().ActiveSelf());
     EXPECT_FALSE(buttons[6].root->ActiveSelf());
-    EXPECT_EQ(base->BuildingNewMark->Parent(), buttons[2].root);
-    EXPECT_TRUE(base->BuildingNewMark->ActiveSelf());
+    EXPECT_EQ(base->BuildButtons().BuildingNewMark->Parent(), buttons[2].root);
+    EXPECT_TRUE(base->BuildButtons().BuildingNewMark->ActiveSelf());
 
     Prepare(0, {1, 1, 1, 1, 1, 1}, 10);
     base->UpdateBuildingsButtons();
@@ -152,9 +156,10 @@ TEST_F(PlanetEconomy, ButtonsFollowTheKindsOpenedAndTheBalance) {
     base->ButtonClick(6);
     EXPECT_EQ(planet.BuildingCount(6), 0);
     EXPECT_EQ(planet.PermanentScore(), 10);
-    ASSERT_NE(base->InfoWindowTitle, nullptr);
-    EXPECT_EQ(base->InfoWindowTitle->text, Localize("Unknown technology") + " " + Base::buildings_names[6]);
-    EXPECT_EQ(base->InfoWindowText->text, Localize("build on another"));
+    ASSERT_NE(base->Windows().InfoWindowTitle, nullptr);
+    EXPECT_EQ(base->Windows().InfoWindowTitle->text,
+              Localize("Unknown technology") + " " + Base::buildings_names[6]);
+    EXPECT_EQ(base->Windows().InfoWindowText->text, Localize("build on another"));
 
     base->ButtonClick(0);  // short of the 55: nothing happens
     EXPECT_EQ(planet.BuildingCount(0), 1);
@@ -204,9 +209,9 @@ TEST_F(PlanetEconomy, StorageAccruesEverySecondAndStopsAtTheCapacity) {
     game.engine.Clock().JumpRealTime(3600.0);  // an hour passes between two frames
     game.RunFrames(kFramesPerSecond + 5);
     EXPECT_EQ(planet.StorageResources(), 7200);
-    EXPECT_EQ(base->StoragePercentText->text, "100%");
-    EXPECT_EQ(base->StorageTitleText->text, Localize("STORAGE") + " (7200)");
-    EXPECT_TRUE(base->StorageFullLine->ActiveSelf());
+    EXPECT_EQ(base->Header().StoragePercentText->text, "100%");
+    EXPECT_EQ(base->Header().StorageTitleText->text, Localize("STORAGE") + " (7200)");
+    EXPECT_TRUE(base->Header().StorageFullLine->ActiveSelf());
     ASSERT_NE(planet.surface_fx, nullptr);
     EXPECT_EQ(planet.surface_fx->emission_rate, 0.01F * static_cast<float>(planet.surface_fx->max_particles));
 
@@ -346,20 +351,20 @@ TEST_F(PlanetEconomy, PopulationOf160AtLevel1GivesLevel3) {
     PlanetBase& main = *View(0).planetBase;
     main.SetOwner(-1);
     main.population = 160;
-    base->StatsNewMark->SetActive(false);
+    base->Stats().StatsNewMark->SetActive(false);
     base->UpdateLevel();
     EXPECT_EQ(data->level, 3);
-    EXPECT_TRUE(base->StatsNewMark->ActiveSelf());
-    EXPECT_EQ(base->LevelText->text, "3");
-    EXPECT_EQ(base->LevelSlider->max_value, 650.0F);  // 810 - 160
-    EXPECT_EQ(base->LevelSlider->Value(), 0.0F);
-    EXPECT_EQ(base->LevelSliderText->text, Localize("POPULATION") + ": 160 / 810");
+    EXPECT_TRUE(base->Stats().StatsNewMark->ActiveSelf());
+    EXPECT_EQ(base->Stats().LevelText->text, "3");
+    EXPECT_EQ(base->Stats().LevelSlider->max_value, 650.0F);  // 810 - 160
+    EXPECT_EQ(base->Stats().LevelSlider->Value(), 0.0F);
+    EXPECT_EQ(base->Stats().LevelSliderText->text, Localize("POPULATION") + ": 160 / 810");
 
-    base->StatsNewMark->SetActive(false);
+    base->Stats().StatsNewMark->SetActive(false);
     main.population = 100;  // the level never falls
     base->UpdateLevel();
     EXPECT_EQ(data->level, 3);
-    EXPECT_FALSE(base->StatsNewMark->ActiveSelf());
+    EXPECT_FALSE(base->Stats().StatsNewMark->ActiveSelf());
 
     main.population = std::numeric_limits<int64_t>::max();  // capped, and the count ends
     base->UpdateLevel();
@@ -372,7 +377,7 @@ TEST_F(PlanetEconomy, KindSixOnPlanetTwoOpensItOnPlanetsZeroAndOneOnce) {
     View(1).set_max_building_id(4);
     Planet& third = Prepare(2, {1, 1, 1, 1, 1, 1}, 100000000);
     Show(2);
-    ASSERT_NE(base->EventWindow, nullptr);
+    ASSERT_NE(base->Windows().EventWindow, nullptr);
     base->CloseEventWindow();
 
     base->ButtonClick(6);
@@ -380,13 +385,13 @@ TEST_F(PlanetEconomy, KindSixOnPlanetTwoOpensItOnPlanetsZeroAndOneOnce) {
     EXPECT_EQ(View(0).max_building_id(), 6);
     EXPECT_EQ(View(1).max_building_id(), 6);
     EXPECT_EQ(View(2).max_building_id(), 7);  // its own stays
-    EXPECT_TRUE(base->EventWindow->ActiveSelf());
-    EXPECT_EQ(base->EventWindowTitle->text, Localize("Science Connections!"));
+    EXPECT_TRUE(base->Windows().EventWindow->ActiveSelf());
+    EXPECT_EQ(base->Windows().EventWindowTitle->text, Localize("Science Connections!"));
 
     base->CloseEventWindow();
     base->ButtonClick(6);
     EXPECT_EQ(third.BuildingCount(6), 2);
-    EXPECT_FALSE(base->EventWindow->ActiveSelf()) << "nothing new to tell";
+    EXPECT_FALSE(base->Windows().EventWindow->ActiveSelf()) << "nothing new to tell";
     EXPECT_EQ(View(3).max_building_id(), 8) << "later planets are not touched";
 }
 

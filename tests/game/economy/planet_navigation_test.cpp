@@ -4,6 +4,7 @@
 
 #include "game/core/base.h"
 #include "game/economy/planet.h"
+#include "game/ui/planet_header_panel.h"
 #include "platform/preferences.h"
 #include "platform/services.h"
 #include "support/game_harness.h"
@@ -56,8 +57,8 @@ TEST_F(PlanetNavigation, StepsWrapAtBothEndsWhereTheArrowsHide) {
         game.RunFrames(2);
         EXPECT_EQ(base->GetCurPlanetID(), c.to);
         EXPECT_EQ(platform::Current().prefs->GetInt("curPlanetId", -1), c.to);
-        EXPECT_EQ(base->PlanetLeftButton->GetNode().ActiveSelf(), c.left_shown);
-        EXPECT_EQ(base->PlanetRightButton->GetNode().ActiveSelf(), c.right_shown);
+        EXPECT_EQ(base->Header().PlanetLeftButton->GetNode().ActiveSelf(), c.left_shown);
+        EXPECT_EQ(base->Header().PlanetRightButton->GetNode().ActiveSelf(), c.right_shown);
     }
 }
 

@@ -12,7 +12,9 @@
 #include "game/save/player.h"
 #include "game/services/localize.h"
 #include "game/time/time_client.h"
+#include "game/ui/shop_panel.h"
 #include "game/ui/shop_scroll.h"
+#include "game/ui/windows_panel.h"
 #include "platform/widgets.h"
 #include "support/game_harness.h"
 
@@ -32,15 +34,18 @@ class Shop : public testing::Test {
         ASSERT_TRUE(game.BootUntilStarted());
         base = Base::script;
         data = Player::GameData();
-        ASSERT_NE(base->ShopItemsList, nullptr) << "the shop panel is built and found";
+        ASSERT_NE(base->Shop().ShopItemsList, nullptr) << "the shop panel is built and found";
     }
 
     platform::Node* Panel() const { return base->Canvas()->Find("ShopPanel"); }
-    const Base::ShopItemUI& Item(int i) const { return base->shopItems.at(static_cast<size_t>(i)); }
+    const ShopPanel::ShopItemUI& Item(int i) const {
+        return base->Shop().shopItems.at(static_cast<size_t>(i));
+    }
     bool Buy(int i) const { return Item(i).buy->Click(); }
     bool InfoWindowAsks(const std::string& title) const {
-        return base->InfoWindow->ActiveInHierarchy() && base->InfoWindowTitle->text == title &&
-               base->InfoWindowYes->GetNode().ActiveSelf();
+        return base->Windows().InfoWindow->ActiveInHierarchy() &&
+               base->Windows().InfoWindowTitle->text == title &&
+               base->Windows().InfoWindowYes->GetNode().ActiveSelf();
     }
     // A drag of the mouse from `from` to `to` in screen pixels, a frame per step.
     void Drag(glm::vec2 from, glm::vec2 to) {
@@ -62,10 +67,10 @@ class Shop : public testing::Test {
 TEST_F(Shop, ItemsAreListedInCatalogueOrderWithTheHiddenCellsTakingNoPlace) {
     base->OpenShop(0, 0);
     ASSERT_TRUE(Panel()->ActiveSelf());
-    EXPECT_TRUE(base->ShopItemsPage->ActiveSelf());
-    EXPECT_FALSE(base->ShopGoldPage->ActiveSelf());
-    EXPECT_FALSE(base->ShopItemsTab->interactable);
-    EXPECT_TRUE(base->ShopGoldTab->interactable);
+    EXPECT_TRUE(base->Shop().ShopItemsPage->ActiveSelf());
+    EXPECT_FALSE(base->Shop().ShopGoldPage->ActiveSelf());
+    EXPECT_FALSE(base->Shop().ShopItemsTab->interactable);
+    EXPECT_TRUE(base->Shop().ShopGoldTab->interactable);
 
     struct Expected {
         int child;
@@ -79,7 +84,7 @@ TEST_F(Shop, ItemsAreListedInCatalogueOrderWithTheHiddenCellsTakingNoPlace) {
     EXPECT_FALSE(Item(1).root->ActiveSelf());
     EXPECT_FALSE(Item(2).root->ActiveSelf());
     for (size_t place = 0; place < shown.size(); ++place) {
-        const Base::ShopItemUI& cell = Item(shown[place].child);
+        const ShopPanel::ShopItemUI& cell = Item(shown[place].child);
         EXPECT_TRUE(cell.root->ActiveSelf()) << shown[place].child;
         EXPECT_EQ(cell.title->text, Localize(shown[place].title)) << shown[place].child;
         EXPECT_EQ(cell.price->text, shown[place].price) << shown[place].child;
@@ -87,14 +92,14 @@ TEST_F(Shop, ItemsAreListedInCatalogueOrderWithTheHiddenCellsTakingNoPlace) {
                         kShopListPaddingLeft + kStep * static_cast<float>(place));
     }
     const float content_width =
-        base->ShopItemsList->content->GetComponent<platform::RectTransform>()->size_delta.x;
+        base->Shop().ShopItemsList->content->GetComponent<platform::RectTransform>()->size_delta.x;
     EXPECT_FLOAT_EQ(content_width, kShopListPaddingLeft + kShopListPaddingRight + kStep * 7.0F);
 }
 
 TEST_F(Shop, OpeningScrollsToTheAskedItemWithinTheList) {
     const float max_offset =
-        base->ShopItemsList->content->GetComponent<platform::RectTransform>()->size_delta.x -
-        base->ShopItemsList->GetNode().GetComponent<platform::RectTransform>()->CanvasRect().Size().x;
+        base->Shop().ShopItemsList->content->GetComponent<platform::RectTransform>()->size_delta.x -
+        base->Shop().ShopItemsList->GetNode().GetComponent<platform::RectTransform>()->CanvasRect().Size().x;
     struct Case {
         int prem;
         float offset;
@@ -102,10 +107,10 @@ TEST_F(Shop, OpeningScrollsToTheAskedItemWithinTheList) {
     for (const Case c :
          {Case{4, 3.0F * kStep}, Case{0, 0.0F}, Case{1, 0.0F}, Case{2, kStep}, Case{7, max_offset}}) {
         base->OpenShop(0, c.prem);
-        EXPECT_FLOAT_EQ(base->ShopItemsList->Offset(), std::min(c.offset, max_offset)) << c.prem;
+        EXPECT_FLOAT_EQ(base->Shop().ShopItemsList->Offset(), std::min(c.offset, max_offset)) << c.prem;
         EXPECT_FLOAT_EQ(
-            base->ShopItemsList->content->GetComponent<platform::RectTransform>()->anchored_position.x,
-            -base->ShopItemsList->Offset());
+            base->Shop().ShopItemsList->content->GetComponent<platform::RectTransform>()->anchored_position.x,
+            -base->Shop().ShopItemsList->Offset());
     }
 }
 
@@ -114,7 +119,7 @@ TEST_F(Shop, BuyingPaysWithGoldAndAShortageOffersTheGoldPacks) {
     base->OpenShop(0, 4);
     ASSERT_TRUE(Buy(5));  // x5 for 48 hours
     EXPECT_EQ(base->gold, 500);
-    EXPECT_EQ(base->ShopGoldText->text, "500") << "the shop shows the balance too";
+    EXPECT_EQ(base->Shop().ShopGoldText->text, "500") << "the shop shows the balance too";
     ASSERT_TRUE(data->boost.has_value());
     EXPECT_EQ(data->boost->id, 5);
     EXPECT_NEAR((data->boost->end.Time() - TimeClient::GetCurrentTime()).TotalSeconds(), 48.0 * 3600.0, 1.0);
@@ -123,10 +128,10 @@ TEST_F(Shop, BuyingPaysWithGoldAndAShortageOffersTheGoldPacks) {
     EXPECT_EQ(base->gold, 500);
     EXPECT_EQ(game.CountLogPrefix("ChestWindowOpen"), 0);
     ASSERT_TRUE(InfoWindowAsks(Localize("no_gold")));
-    ASSERT_TRUE(base->InfoWindowYes->Click());
+    ASSERT_TRUE(base->Windows().InfoWindowYes->Click());
     EXPECT_TRUE(Panel()->ActiveSelf());
-    EXPECT_TRUE(base->ShopGoldPage->ActiveSelf());
-    EXPECT_FALSE(base->ShopGoldTab->interactable);
+    EXPECT_TRUE(base->Shop().ShopGoldPage->ActiveSelf());
+    EXPECT_FALSE(base->Shop().ShopGoldTab->interactable);
 
     base->OpenShop(0, 7);
     ASSERT_TRUE(Buy(6));  // a chest of one element, 100 gold
@@ -145,8 +150,8 @@ TEST_F(Shop, AChestAddsItsElementsToTheStock) {
         total += count;
     }
     EXPECT_EQ(total, 8);
-    EXPECT_TRUE(base->EventWindow->ActiveSelf()) << "the chest shows what it held";
-    EXPECT_EQ(base->EventWindowTitle->text, Localize("congradulations"));
+    EXPECT_TRUE(base->Windows().EventWindow->ActiveSelf()) << "the chest shows what it held";
+    EXPECT_EQ(base->Windows().EventWindowTitle->text, Localize("congradulations"));
 }
 
 TEST_F(Shop, TheOwnedExtenderCannotBeBoughtAgain) {
@@ -176,7 +181,7 @@ TEST_F(Shop, ASwipeOverTheBuyButtonsScrollsAndBuysNothing) {
     Drag(button, button - glm::vec2(60.0F, 0.0F));
     EXPECT_EQ(base->gold, 5000);
     EXPECT_FALSE(data->boost.has_value());
-    EXPECT_GT(base->ShopItemsList->Offset(), 0.0F);
+    EXPECT_GT(base->Shop().ShopItemsList->Offset(), 0.0F);
     EXPECT_TRUE(Item(3).buy->interactable) << "the buttons work again after the swipe";
 
     ASSERT_TRUE(platform::ScreenCenter(Item(3).buy->GetNode(), button));
@@ -189,8 +194,8 @@ TEST_F(Shop, ASwipeOverTheBuyButtonsScrollsAndBuysNothing) {
 
 TEST_F(Shop, BackClosesTheShopAndCamerasReturn) {
     base->OpenShop();
-    EXPECT_TRUE(base->ShopGoldPage->ActiveSelf());
-    ASSERT_TRUE(base->ShopBackButton->Click());
+    EXPECT_TRUE(base->Shop().ShopGoldPage->ActiveSelf());
+    ASSERT_TRUE(base->Shop().ShopBackButton->Click());
     EXPECT_FALSE(Panel()->ActiveSelf());
 }
 
@@ -199,7 +204,7 @@ TEST_F(Shop, EachGoldPackGrantsTheGoldItShows) {
     const std::vector<platform::Product> products = game.purchases.Products();
     ASSERT_EQ(products.size(), 4U);
     for (size_t i = 0; i < products.size(); ++i) {
-        const Base::GoldPackUI& cell = base->goldPacks.at(i);
+        const ShopPanel::GoldPackUI& cell = base->Shop().goldPacks.at(i);
         ASSERT_TRUE(cell.root->ActiveSelf());
         EXPECT_EQ(cell.price->text, products[i].price_text);
         const int shown = std::stoi(cell.amount->text);

@@ -10,6 +10,7 @@
 #include "game/economy/enemy.h"
 #include "game/economy/planet.h"
 #include "game/map/planet_base.h"
+#include "game/ui/trader_ship_panel.h"
 #include "platform/clock.h"
 #include "platform/widgets.h"
 #include "support/game_harness.h"
@@ -167,24 +168,24 @@ TEST_F(TraderShip, AShipTurnedBackHalfWayNeedsAQuarterLegToLeave) {
 }
 
 TEST_F(TraderShip, TheShipButtonFollowsTheShipAndShowsItsHitPointsAndSeconds) {
-    ASSERT_NE(base->EnemyButton, nullptr);
-    ASSERT_EQ(base->EnemyGoods.size(), 10U);
-    EXPECT_FALSE(base->EnemyButton->GetNode().ActiveInHierarchy());
+    ASSERT_NE(base->TraderShip().EnemyButton, nullptr);
+    ASSERT_EQ(base->TraderShip().EnemyGoods.size(), 10U);
+    EXPECT_FALSE(base->TraderShip().EnemyButton->GetNode().ActiveInHierarchy());
     planet->EnemySpawn();
     game.RunFrames(66);  // 1.1 s on the way
-    platform::Node& button = base->EnemyButton->GetNode();
+    platform::Node& button = base->TraderShip().EnemyButton->GetNode();
     ASSERT_TRUE(button.ActiveInHierarchy());
     glm::vec2 centre{0.0F};
     ASSERT_TRUE(platform::ScreenCenter(button, centre));
     EXPECT_LT(glm::length(centre - Ship().curPos), 2.0F);
-    EXPECT_EQ(base->EnemyStrikeText->text, "6");  // 6.9 s of the leg left
-    EXPECT_EQ(base->EnemyGoods[0]->sprite, Base::CurrencySprite(planet->id));
-    ASSERT_NE(base->EnemyName, nullptr);
-    EXPECT_EQ(base->EnemyName->text, Ship().title);
+    EXPECT_EQ(base->TraderShip().EnemyStrikeText->text, "6");  // 6.9 s of the leg left
+    EXPECT_EQ(base->TraderShip().EnemyGoods[0]->sprite, Base::CurrencySprite(planet->id));
+    ASSERT_NE(base->TraderShip().EnemyName, nullptr);
+    EXPECT_EQ(base->TraderShip().EnemyName->text, Ship().title);
     EXPECT_FALSE(Ship().title.empty());
     const bool from_upper = Ship().startPos.y < platform::Screen().size_px.y / 2.0F;
-    EXPECT_EQ(base->EnemyInfo_Upper->ActiveSelf(), from_upper);
-    EXPECT_EQ(base->EnemyInfo_Lower->ActiveSelf(), !from_upper);
+    EXPECT_EQ(base->TraderShip().EnemyInfo_Upper->ActiveSelf(), from_upper);
+    EXPECT_EQ(base->TraderShip().EnemyInfo_Lower->ActiveSelf(), !from_upper);
 
     // A finger on the ship: a tap at once, then one every tenth of a second while it rests there.
     const float hp_before = Ship().hp;
@@ -196,7 +197,7 @@ TEST_F(TraderShip, TheShipButtonFollowsTheShipAndShowsItsHitPointsAndSeconds) {
     game.RunFrames(10);
     EXPECT_FLOAT_EQ(Ship().hp, hp_before - 30.0F) << "lifting the finger adds no tap of its own";
     size_t shown = 0;
-    for (const platform::Image* good : base->EnemyGoods) {
+    for (const platform::Image* good : base->TraderShip().EnemyGoods) {
         shown += good->GetNode().ActiveSelf() ? 1 : 0;
     }
     EXPECT_EQ(shown, 7U);

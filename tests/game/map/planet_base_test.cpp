@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "game/time/time_client.h"
+#include "game/ui/windows_panel.h"
 #include "map_fixture.h"
 
 namespace testing_support {
@@ -85,7 +86,8 @@ TEST_F(PlanetBaseRecord, TheCapturePrizeIsPaidOnceInTwoElements) {
     EXPECT_EQ(colony.SaveData()->capture_prize, 1);
     EXPECT_EQ(total(stock), before + 2);
     EXPECT_EQ(in_play(), before + 2);
-    EXPECT_TRUE(starhold::Base::script->EventWindow->ActiveSelf()) << "the player sees what was found";
+    EXPECT_TRUE(starhold::Base::script->Windows().EventWindow->ActiveSelf())
+        << "the player sees what was found";
     game_.RunFrames(1);
     EXPECT_EQ(stored(), before + 2);
 

@@ -2,6 +2,7 @@
 #include <glm/geometric.hpp>
 
 #include "game/military/transport.h"
+#include "game/ui/stats_panel.h"
 #include "map_fixture.h"
 
 namespace testing_support {
@@ -50,8 +51,8 @@ TEST_F(RankUpdate, AnOwnedColonyAddsATenthOfItsMainPlanetToThePopulationAndTheLe
     EXPECT_EQ(colony.population, colony.unitsMax_default + 240);
     ASSERT_LT(2400 + colony.unitsMax_default + 24, 2560) << "a smaller share would leave level 4";
     EXPECT_EQ(data.level, 5);
-    EXPECT_EQ(starhold::Base::script->LevelText->text, "5");
-    EXPECT_EQ(starhold::Base::script->PopulationText->text,
+    EXPECT_EQ(starhold::Base::script->Stats().LevelText->text, "5");
+    EXPECT_EQ(starhold::Base::script->Stats().PopulationText->text,
               starhold::Base::FormatCurrency(2400 + colony.population));
 }
 

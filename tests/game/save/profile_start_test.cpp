@@ -16,6 +16,7 @@
 #include "game/save/profile_backup.h"
 #include "game/save/profile_text.h"
 #include "game/services/localize.h"
+#include "game/ui/windows_panel.h"
 #include "profile_world.h"
 #include "support/game_harness.h"
 
@@ -291,14 +292,14 @@ TEST_F(ProfileStartTest, AStoredProfileThatDoesNotReadIsKeptAsideAndANewGameStar
         ASSERT_NE(data, nullptr);
         EXPECT_EQ(data->valid, 1);
         EXPECT_EQ((*data->mothers)[0].score, item.old_installation ? 123456789012 : 0);
-        EXPECT_TRUE(Base::script->EventWindow->ActiveSelf()) << "the player is told at the start";
-        EXPECT_EQ(Base::script->EventWindowTitle->text, Localize("profile_kept_title"));
-        EXPECT_EQ(Base::script->EventWindowText->text, Localize("profile_kept"));
+        EXPECT_TRUE(Base::script->Windows().EventWindow->ActiveSelf()) << "the player is told at the start";
+        EXPECT_EQ(Base::script->Windows().EventWindowTitle->text, Localize("profile_kept_title"));
+        EXPECT_EQ(Base::script->Windows().EventWindowText->text, Localize("profile_kept"));
 
         ASSERT_TRUE(Run());
         EXPECT_EQ(Restarts(), 0);
         EXPECT_EQ(game_->CountLogPrefix("Base: the stored profile could not be read"), 0);
-        EXPECT_FALSE(Base::script->EventWindow->ActiveSelf()) << "told once";
+        EXPECT_FALSE(Base::script->Windows().EventWindow->ActiveSelf()) << "told once";
         EXPECT_EQ(ProfileBackup::Keys(prefs_), kept);
         EXPECT_EQ(prefs_.GetString(kept[0]), damaged);
     }

@@ -6,9 +6,11 @@
 
 #include "game/core/base.h"
 #include "game/economy/planet.h"
+#include "game/ui/effects_panel.h"
 #include "game/ui/flying_fx.h"
 #include "game/ui/screen_place.h"
 #include "game/ui/smooth_random_move.h"
+#include "game/ui/stats_panel.h"
 #include "game/ui/ui_kit.h"
 #include "platform/widgets.h"
 #include "support/game_harness.h"
@@ -39,8 +41,8 @@ class FlyingFx : public testing::Test {
         game.http.SetFallback(FakeReply::Text(kServerTime));
         ASSERT_TRUE(game.BootUntilStarted());
         base = Base::script;
-        ASSERT_EQ(base->flying_score_texts.size(), 20U);
-        ASSERT_EQ(base->flying_score_images.size(), 20U);
+        ASSERT_EQ(base->Effects().flying_score_texts.size(), 20U);
+        ASSERT_EQ(base->Effects().flying_score_images.size(), 20U);
         Base::cur_text_id = 0;
         Base::cur_image_id = 0;
     }
@@ -50,8 +52,8 @@ class FlyingFx : public testing::Test {
 };
 
 TEST_F(FlyingFx, ANegativeScorePopsInRedAPositiveOneInTheNumbersOwnColour) {
-    FlyingNumber& first = *base->flying_score_texts[0];
-    FlyingNumber& second = *base->flying_score_texts[1];
+    FlyingNumber& first = *base->Effects().flying_score_texts[0];
+    FlyingNumber& second = *base->Effects().flying_score_texts[1];
     base->PopScoreText(-50, {300.0F, 600.0F}, 1.0F, false);
     base->PopScoreText(50, {300.0F, 600.0F}, 1.0F, false);
     EXPECT_EQ(first.ui_text->color, ui::kRed);
@@ -68,24 +70,25 @@ TEST_F(FlyingFx, ABurstLargerThanThePoolReusesTheOldestElements) {
     for (int i = 0; i < 20; ++i) {
         base->PopScoreText(i + 1, {100.0F + 10.0F * static_cast<float>(i), 900.0F}, 1.0F, true);
     }
-    for (const FlyingNumber* number : base->flying_score_texts) {
+    for (const FlyingNumber* number : base->Effects().flying_score_texts) {
         EXPECT_TRUE(number->GetNode().ActiveSelf());
     }
     // The 21st pop takes the first number (still in flight) and its icon, which jump to the new point.
     base->PopScoreText(777, {500.0F, 1200.0F}, 2.0F, true);
-    const FlyingNumber& reused = *base->flying_score_texts[0];
+    const FlyingNumber& reused = *base->Effects().flying_score_texts[0];
     EXPECT_EQ(reused.ui_text->text, Base::FormatCurrency(777));
     ExpectNear(ui::ScreenPosition(reused.GetNode()), {500.0F, 1200.0F});
-    EXPECT_FLOAT_EQ(reused.rect->size_delta.x, 2.0F * base->flying_score_texts[1]->rect->size_delta.x);
+    EXPECT_FLOAT_EQ(reused.rect->size_delta.x,
+                    2.0F * base->Effects().flying_score_texts[1]->rect->size_delta.x);
     EXPECT_EQ(Base::cur_text_id, 1U);
     EXPECT_EQ(Base::cur_image_id, 1U);
-    EXPECT_TRUE(base->flying_score_images[0]->launched);
-    ExpectNear(base->flying_score_images[0]->target_pos, base->GetCurFlyingFxTarget());
+    EXPECT_TRUE(base->Effects().flying_score_images[0]->launched);
+    ExpectNear(base->Effects().flying_score_images[0]->target_pos, base->GetCurFlyingFxTarget());
     EXPECT_EQ(CountNodes(*effects), nodes) << "no object is made per pop";
 }
 
 TEST_F(FlyingFx, ANumberRisesFadesToAboutThreeQuartersAndHides) {
-    FlyingNumber& number = *base->flying_score_texts[0];
+    FlyingNumber& number = *base->Effects().flying_score_texts[0];
     base->PopText("hello", {400.0F, 1000.0F}, 1.0F, ui::kGreen);
     const float start_y = ui::ScreenPosition(number.GetNode()).y;
     ASSERT_TRUE(game.RunUntil([&] { return !number.GetNode().ActiveSelf(); }, 200));
@@ -99,7 +102,7 @@ TEST_F(FlyingFx, AnIconAtItsTargetVanishesNextFrameWithTheCoinSoundOnlyWhenAsked
         first->SetStorageResources(0);  // no bubble sounds meanwhile
     }
     for (const bool sound : {true, false}) {
-        FlyingImage& icon = *base->flying_score_images[0];
+        FlyingImage& icon = *base->Effects().flying_score_images[0];
         icon.Launch("icon/gold", {300.0F, 300.0F}, {300.5F, 300.0F}, 1000.0F, 0.0F, sound);
         const int before = game.audio.OneShotCount();
         game.RunFrames(1);
@@ -110,7 +113,7 @@ TEST_F(FlyingFx, AnIconAtItsTargetVanishesNextFrameWithTheCoinSoundOnlyWhenAsked
         }
     }
     // A far icon flies toward its target at its speed and arrives.
-    FlyingImage& icon = *base->flying_score_images[1];
+    FlyingImage& icon = *base->Effects().flying_score_images[1];
     icon.Launch("icon/gold", {100.0F, 100.0F}, {700.0F, 100.0F}, 600.0F, 0.0F, false);
     game.RunFrames(1);
     EXPECT_TRUE(icon.GetNode().ActiveSelf());
@@ -119,16 +122,18 @@ TEST_F(FlyingFx, AnIconAtItsTargetVanishesNextFrameWithTheCoinSoundOnlyWhenAsked
 }
 
 TEST_F(FlyingFx, IconsFlyToTheCounterOfTheCurrentPlanetsMainPlanet) {
-    ASSERT_NE(base->planetScoreImages[0], nullptr);
-    ASSERT_NE(base->planetScoreImages[2], nullptr);
+    ASSERT_NE(base->Stats().planetScoreImages[0], nullptr);
+    ASSERT_NE(base->Stats().planetScoreImages[2], nullptr);
     Planet* third = Base::mainPlanets[2];
     ASSERT_NE(third, nullptr);
     Base::SetCurrentPlanetBase(third->planetBase);
-    ExpectNear(base->GetCurFlyingFxTarget(), ui::ScreenPosition(base->planetScoreImages[2]->GetNode()));
+    ExpectNear(base->GetCurFlyingFxTarget(),
+               ui::ScreenPosition(base->Stats().planetScoreImages[2]->GetNode()));
     base->LaunchFlyingFx({500.0F, 900.0F}, base->GetCurFlyingFxTarget());
-    EXPECT_EQ(base->flying_score_images[0]->image->sprite, third->currency_sprite);
+    EXPECT_EQ(base->Effects().flying_score_images[0]->image->sprite, third->currency_sprite);
     Base::SetCurrentPlanetBase(nullptr);
-    ExpectNear(base->GetCurFlyingFxTarget(), ui::ScreenPosition(base->planetScoreImages[0]->GetNode()));
+    ExpectNear(base->GetCurFlyingFxTarget(),
+               ui::ScreenPosition(base->Stats().planetScoreImages[0]->GetNode()));
 }
 
 TEST_F(FlyingFx, DriftingStaysAroundTheFirstOriginAndSettlesWithoutOvershoot) {

@@ -1,8 +1,11 @@
-// The effects layer over the whole interface: the pools of flying numbers and flying icons.
+// The effects layer's layout (the pools of flying numbers and flying icons) and its look-up.
+#include "game/ui/effects_panel.h"
+
 #include <string>
 
+#include "platform/services.h"
+
 #include "game/ui/flying_fx.h"
-#include "game/ui/planet_view_layout.h"
 #include "game/ui/ui_kit.h"
 
 #include "game/core/safeguards.h"
@@ -19,10 +22,10 @@ const platform::Color kFlyingTextColor{1.0F, 0.97F, 0.75F, 1.0F};
 
 }  // namespace
 
-void BuildEffectsLayer(platform::Node& canvas) {
-    platform::Node& effects = ui::Fill(canvas, "Effects");
+void EffectsPanel::Build(platform::Node& canvas) {
+    platform::Node& effects = ui::Fill(canvas, kRoot);
     // Numbers and icons are anchored at the top-left corner and placed by screen points.
-    platform::Node& texts = ui::Fill(effects, "texts");
+    platform::Node& texts = ui::Fill(effects, kTexts);
     for (int i = 0; i < kFlyingNumbers; ++i) {
         platform::Node& node = ui::Box(texts, "FlyingNumber" + std::to_string(i), {0.0F, 0.0F}, {0.5F, 0.5F},
                                        {0.0F, 0.0F}, kNumberSize);
@@ -30,7 +33,7 @@ void BuildEffectsLayer(platform::Node& canvas) {
         node.AddComponent<FlyingNumber>();
         node.SetActive(false);
     }
-    platform::Node& images = ui::Fill(effects, "images");
+    platform::Node& images = ui::Fill(effects, kImages);
     for (int i = 0; i < kFlyingIcons; ++i) {
         platform::Node& node = ui::Box(images, "FlyingImage" + std::to_string(i), {0.0F, 0.0F}, {0.5F, 0.5F},
                                        {0.0F, 0.0F}, kIconSize);
@@ -39,6 +42,25 @@ void BuildEffectsLayer(platform::Node& canvas) {
         node.AddComponent<FlyingImage>();
         node.SetActive(false);
     }
+}
+
+bool EffectsPanel::Lookup(platform::Node* canvas) {
+    flying_score_texts.clear();
+    flying_score_images.clear();
+    platform::Node* effects = canvas != nullptr ? canvas->Find(kRoot) : nullptr;
+    if (effects == nullptr) {
+        effects = platform::Current().scenes->FindByName(kRoot);
+    }
+    if (effects == nullptr) {
+        return false;
+    }
+    if (platform::Node* texts = effects->Find(kTexts)) {
+        flying_score_texts = texts->GetComponentsInChildren<FlyingNumber>(true);
+    }
+    if (platform::Node* images = effects->Find(kImages)) {
+        flying_score_images = images->GetComponentsInChildren<FlyingImage>(true);
+    }
+    return true;
 }
 
 }  // namespace starhold

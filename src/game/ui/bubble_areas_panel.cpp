@@ -1,9 +1,12 @@
-// The bubble areas under the planet view's interface: one per main planet, one for rebels, one for protein.
+// The bubble areas' layout (eight bubbles in each) and their look-up.
+#include "game/ui/bubble_areas_panel.h"
+
 #include <string>
+
+#include "platform/services.h"
 
 #include "game/economy/bubble.h"
 #include "game/economy/bubble_spawner.h"
-#include "game/ui/planet_view_layout.h"
 #include "game/ui/smooth_random_move.h"
 #include "game/ui/ui_kit.h"
 
@@ -45,7 +48,7 @@ void AddBubble(platform::Node& area, int index, bool evil) {
     node.SetActive(false);
 }
 
-platform::Node& AddArea(platform::Node& root, const std::string& name, bool evil) {
+platform::Node& AddArea(platform::Node& root, std::string_view name, bool evil) {
     platform::Node& area = ui::Fill(root, name);
     for (int i = 0; i < kBubblesPerArea; ++i) {
         AddBubble(area, i, evil);
@@ -54,16 +57,44 @@ platform::Node& AddArea(platform::Node& root, const std::string& name, bool evil
     return area;
 }
 
+BubbleSpawner* SpawnerIn(platform::Node* root, std::string_view name) {
+    platform::Node* area = root != nullptr ? root->Find(name) : nullptr;
+    BubbleSpawner* spawner = area != nullptr ? area->GetComponent<BubbleSpawner>() : nullptr;
+    if (spawner == nullptr) {
+        platform::LogError("Bubble area " + std::string(name) + " not found");
+    }
+    return spawner;
+}
+
 }  // namespace
 
-void BuildBubbleAreas(platform::Node& safe_area) {
-    platform::Node& root = ui::Fill(safe_area, "Bubbles");
-    for (int k = 0; k < 5; ++k) {
-        AddArea(root, "_bubbles_root0" + std::to_string(k), false);
+void BubbleAreasPanel::Build(platform::Node& safe_area) {
+    platform::Node& root = ui::Fill(safe_area, kRoot);
+    for (int k = 0; k < kResourceAreas; ++k) {
+        AddArea(root, std::string(kResourceArea) + std::to_string(k), false);
     }
     // Rebels and protein also show on colony views, where the main planets' areas are hidden.
-    AddArea(safe_area, "BubblesColonyEvil", true).SetActive(false);
-    AddArea(safe_area, "BubblesProtein", false).SetActive(false);
+    AddArea(safe_area, kEvil, true).SetActive(false);
+    AddArea(safe_area, kProtein, false).SetActive(false);
+}
+
+bool BubbleAreasPanel::Lookup(platform::Node* safe_area) {
+    BubblesRoot = safe_area != nullptr ? safe_area->Find(kRoot) : nullptr;
+    if (BubblesRoot == nullptr) {
+        BubblesRoot = platform::Current().scenes->FindByName(kRoot);
+    }
+    if (BubblesRoot == nullptr) {
+        platform::LogError("Bubble areas not found");
+        return false;
+    }
+    for (int k = 0; k < kResourceAreas; ++k) {
+        resourceBubbles[static_cast<size_t>(k)] =
+            SpawnerIn(BubblesRoot, std::string(kResourceArea) + std::to_string(k));
+    }
+    platform::Node* areas = BubblesRoot->Parent() != nullptr ? BubblesRoot->Parent() : BubblesRoot;
+    evilBubbles = SpawnerIn(areas, kEvil);
+    proteinBubbles = SpawnerIn(areas, kProtein);
+    return true;
 }
 
 }  // namespace starhold

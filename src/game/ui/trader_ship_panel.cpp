@@ -1,0 +1,139 @@
+// Layout of the trader ship's panel (its button, the two info panels and the points ships fly between) and
+// its look-up.
+#include "game/ui/trader_ship_panel.h"
+
+#include <string>
+
+#include "platform/widgets.h"
+
+#include "game/economy/cargo_ship_button.h"
+#include "game/ui/ui_kit.h"
+
+#include "game/core/safeguards.h"
+
+namespace starhold {
+
+namespace {
+
+constexpr int kGoodsIcons = 10;  // one per 10 hit points
+constexpr float kGoodsIconSize = 30.0F;
+constexpr glm::vec2 kShipSize{200.0F, 200.0F};  // a big target for a finger
+constexpr glm::vec2 kInfoSize{470.0F, 110.0F};
+constexpr float kInfoUpperTop = 600.0F;     // below the planet's header
+constexpr float kInfoLowerBottom = 690.0F;  // above the building buttons and the bottom bar
+const platform::Color kInvisible{1.0F, 1.0F, 1.0F, 0.0F};
+
+// Where ships come from (off the left and right edges, two heights each) and the point in front of the
+// planet they head for, as fractions of the panel (y down) and offsets in canvas units.
+struct Point {
+    glm::vec2 anchor;
+    glm::vec2 offset;
+};
+constexpr Point kStartPoints[] = {{{0.0F, 0.34F}, {-90.0F, 0.0F}},
+                                  {{1.0F, 0.38F}, {90.0F, 0.0F}},
+                                  {{0.0F, 0.58F}, {-90.0F, 0.0F}},
+                                  {{1.0F, 0.55F}, {90.0F, 0.0F}}};
+constexpr Point kTarget{{0.5F, 0.46F}, {120.0F, 0.0F}};
+
+// The component of the first node of that name under `parent`.
+template <class T>
+T* FindComponent(platform::Node* parent, std::string_view name) {
+    platform::Node* node = parent != nullptr ? parent->Find(name) : nullptr;
+    return node != nullptr ? node->GetComponent<T>() : nullptr;
+}
+
+std::string StartPoint(int index) {
+    return std::string(TraderShipPanel::kStartPoint) + std::to_string(index);
+}
+
+void BuildPoint(platform::Node& panel, std::string_view name, const Point& point) {
+    ui::Box(panel, name, point.anchor, {0.5F, 0.5F}, point.offset, {2.0F, 2.0F});
+}
+
+void BuildInfoPanel(platform::Node& parent, std::string_view name, glm::vec2 anchor, glm::vec2 position) {
+    platform::Node& info = ui::Box(parent, name, anchor, anchor, position, kInfoSize);
+    ui::Picture(info, "ui/panel_small", ui::kPanel).raycast_target = false;
+    platform::Node& picture = ui::Box(info, TraderShipPanel::kInfoPicture, {0.0F, 0.5F}, {0.0F, 0.5F},
+                                      {12.0F, 0.0F}, {86.0F, 86.0F});
+    ui::Picture(picture, "icon/civ/0").raycast_target = false;
+    platform::Node& name_node = ui::Box(info, TraderShipPanel::kInfoName, {0.0F, 0.5F}, {0.0F, 0.5F},
+                                        {112.0F, 0.0F}, {kInfoSize.x - 124.0F, kInfoSize.y - 12.0F});
+    ui::Label(name_node, "", 36, platform::TextAlignment::MiddleLeft, ui::kGold);
+    info.SetActive(false);
+}
+
+void BuildShipButton(platform::Node& parent) {
+    platform::Node& ship =
+        ui::Box(parent, TraderShipPanel::kButton, {0.0F, 0.0F}, {0.5F, 0.5F}, {0.0F, 0.0F}, kShipSize);
+    ui::MakeButton(ship, kInvisible);  // the whole box catches the finger, only the picture shows
+    ship.AddComponent<platform::PointerEvents>();
+    ship.AddComponent<CargoShipButton>();
+    platform::Node& root = ui::Fill(ship, TraderShipPanel::kShipImageRoot);
+    ui::Picture(ui::Fill(root, TraderShipPanel::kShipImage, 24.0F), "icon/trader").raycast_target = false;
+    platform::Node& counter =
+        ui::Box(ship, "Strike", {0.5F, 0.0F}, {0.5F, 1.0F}, {0.0F, 8.0F}, {140.0F, 52.0F});
+    ui::Picture(counter, "ui/panel_small", ui::kPanelDark).raycast_target = false;
+    ui::Label(ui::Fill(counter, TraderShipPanel::kStrikeText), "8", 36);
+    const float row_width = static_cast<float>(kGoodsIcons) * kGoodsIconSize;
+    platform::Node& goods = ui::Box(ship, TraderShipPanel::kGoods, {0.5F, 1.0F}, {0.5F, 0.0F}, {0.0F, -6.0F},
+                                    {row_width, kGoodsIconSize});
+    for (int i = 0; i < kGoodsIcons; ++i) {
+        platform::Node& icon = ui::Box(goods, "Good" + std::to_string(i), {0.0F, 0.5F}, {0.0F, 0.5F},
+                                       {static_cast<float>(i) * kGoodsIconSize, 0.0F},
+                                       {kGoodsIconSize - 2.0F, kGoodsIconSize - 2.0F});
+        ui::Picture(icon, "icon/currency/0").raycast_target = false;
+    }
+    ship.SetActive(false);
+}
+
+}  // namespace
+
+void TraderShipPanel::Build(platform::Node& safe_area) {
+    platform::Node& panel = ui::Fill(safe_area, kRoot);
+    int index = 0;
+    for (const Point& point : kStartPoints) {
+        BuildPoint(panel, StartPoint(index++), point);
+    }
+    BuildPoint(panel, kTargetPoint, kTarget);
+    BuildInfoPanel(panel, kInfoUpper, {1.0F, 0.0F}, {-16.0F, kInfoUpperTop});
+    BuildInfoPanel(panel, kInfoLower, {1.0F, 1.0F}, {-16.0F, -kInfoLowerBottom});
+    BuildShipButton(panel);
+}
+
+bool TraderShipPanel::Lookup(platform::Node* safe_area) {
+    platform::Node* panel = safe_area != nullptr ? safe_area->Find(kRoot) : nullptr;
+    if (panel == nullptr) {
+        return false;
+    }
+    EnemyStartPoints.clear();
+    for (int i = 0;; ++i) {
+        platform::Node* point = panel->Find(StartPoint(i));
+        if (point == nullptr) {
+            break;
+        }
+        EnemyStartPoints.push_back(point);
+    }
+    EnemyTargetPoint = panel->Find(kTargetPoint);
+    EnemyButton = FindComponent<platform::Button>(panel, kButton);
+    EnemyShipImageRoot = panel->Find(kShipImageRoot);
+    EnemyShipImage = FindComponent<platform::Image>(EnemyShipImageRoot, kShipImage);
+    EnemyStrikeText = FindComponent<platform::Text>(panel, kStrikeText);
+    EnemyInfo_Upper = panel->Find(kInfoUpper);
+    EnemyInfo_Lower = panel->Find(kInfoLower);
+    EnemyGoods.clear();
+    if (platform::Node* goods = panel->Find(kGoods)) {
+        for (size_t i = 0; i < goods->ChildCount(); ++i) {
+            if (auto* icon = goods->Child(i).GetComponent<platform::Image>()) {
+                EnemyGoods.push_back(icon);
+            }
+        }
+    }
+    return true;
+}
+
+void TraderShipPanel::UseInfoPanel(platform::Node* info) {
+    EnemyName = FindComponent<platform::Text>(info, kInfoName);
+    EnemyImage = FindComponent<platform::Image>(info, kInfoPicture);
+}
+
+}  // namespace starhold
