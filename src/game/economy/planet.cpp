@@ -3,7 +3,7 @@
 #include "game/economy/planet.h"
 
 #include "game/core/base.h"
-#include "game/economy/enemy.h"
+#include "game/economy/trader_ship.h"
 #include "game/map/planet_base.h"
 #include "game/map/worldmap.h"
 #include "game/save/game_save_data.h"

@@ -9,8 +9,8 @@
 
 #include "game/core/base.h"
 #include "game/economy/bubble_spawner.h"
-#include "game/economy/enemy.h"
 #include "game/economy/planet.h"
+#include "game/economy/trader_ship.h"
 #include "game/map/planet_base.h"
 #include "game/map/worldmap.h"
 #include "game/save/player.h"

@@ -6,7 +6,7 @@
 
 #include "platform/widgets.h"
 
-#include "game/economy/cargo_ship_button.h"
+#include "game/economy/trader_ship_button.h"
 #include "game/ui/ui_kit.h"
 
 #include "game/core/safeguards.h"

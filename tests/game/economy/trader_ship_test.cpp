@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "game/core/base.h"
-#include "game/economy/enemy.h"
 #include "game/economy/planet.h"
+#include "game/economy/trader_ship.h"
 #include "game/map/planet_base.h"
 #include "game/ui/trader_ship_panel.h"
 #include "platform/clock.h"

@@ -13,9 +13,9 @@
 #include "platform/widgets.h"
 
 #include "game/core/base.h"
-#include "game/economy/cargo_ship_button.h"
-#include "game/economy/enemy.h"
 #include "game/economy/planet.h"
+#include "game/economy/trader_ship.h"
+#include "game/economy/trader_ship_button.h"
 #include "game/map/civilization.h"
 #include "game/map/rounding.h"
 #include "game/ui/screen_place.h"

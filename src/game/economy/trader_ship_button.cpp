@@ -1,5 +1,5 @@
 // Auto-tapping of the trader ship while a finger rests on it, through the button's pointer events.
-#include "game/economy/cargo_ship_button.h"
+#include "game/economy/trader_ship_button.h"
 
 #include "platform/clock.h"
 #include "platform/widgets.h"

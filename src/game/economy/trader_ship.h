@@ -1,4 +1,5 @@
-// A visiting trader ship of a main planet: its flight legs across the planet view and its hit points.
+// A visiting trader ship of a main planet (`Enemy`): its flight legs across the planet view and its hit
+// points.
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,7 @@
-// A main planet's visiting trader ship: waiting, the arriving and returning legs, taps that pay out.
+// A main planet's visiting trader ship: waiting (a fresh random arrival delay from each reset), the arriving
+// and returning legs, taps that pay out.
+#include "game/economy/trader_ship.h"
+
 #include <cstddef>
 #include <memory>
 
@@ -9,7 +12,6 @@
 #include "platform/services.h"
 
 #include "game/core/base.h"
-#include "game/economy/enemy.h"
 #include "game/economy/planet.h"
 #include "game/map/planet_base.h"
 #include "game/map/rounding.h"
@@ -27,6 +29,17 @@ int RandomIndex(size_t count) {
 }
 
 }  // namespace
+
+Enemy::Enemy(int id) : planetId(id) {
+    Reset();
+}
+
+void Enemy::Reset() {
+    last_seen = static_cast<float>(platform::GameTime());
+    returning = false;
+    arrive_delay = platform::Current().random->RangeFloat(arriveDelay_min, arriveDelay_max);
+    fly_duration = flyDuration_default;
+}
 
 void Planet::CreateEnemyIfMissing() {
     if (enemy == nullptr && planetBase != nullptr && planetBase->IsPlayerOwned()) {
