@@ -1,5 +1,5 @@
 // Buying a building on the main planet shown: the refusals, the payment, the new model, the level, and the
-// kinds the purchase opens on the earlier planets; the first-building award and the event window's close.
+// kinds the purchase opens on the earlier planets; the first-building award.
 #include <string>
 
 #include "platform/clock.h"
@@ -13,7 +13,6 @@
 #include "game/save/player.h"
 #include "game/services/localize.h"
 #include "game/services/my_play_services.h"
-#include "game/ui/windows_panel.h"
 
 #include "game/core/safeguards.h"
 
@@ -129,12 +128,6 @@ platform::Task Base::ShowFirstBuildingAward() {
                     Localize("this_is_your_first_bld") + BuildingName(first_build_id) + "!\n" +
                         Localize("Each Building generate"));
     showing_first_build_award = false;
-}
-
-void Base::CloseEventWindow() {
-    if (Windows().EventWindow != nullptr) {
-        Windows().EventWindow->SetActive(false);
-    }
 }
 
 }  // namespace starhold

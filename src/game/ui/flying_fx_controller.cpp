@@ -2,7 +2,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/audio.h"
 #include "platform/random.h"
 #include "platform/services.h"
 #include "platform/widgets.h"
@@ -131,10 +130,6 @@ glm::vec2 Base::GetCurFlyingFxTarget() const {
         counter = counters[0];
     }
     return counter != nullptr ? ui::ScreenPosition(counter->GetNode()) : glm::vec2(ScreenMiddle().x, 0.0F);
-}
-
-void Base::PlayCoinSound() {
-    platform::Current().audio->PlayOneShot("coin1", 0.1F);
 }
 
 }  // namespace starhold

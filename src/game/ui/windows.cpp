@@ -1,9 +1,8 @@
-// The info window through which every part of the game talks to the player, the event window, and the checks
-// that keep touches on the interface from reaching the world.
+// The windows over the interface: the info window through which every part of the game talks to the player,
+// the event window, and the checks that keep touches on the interface from reaching the world.
 #include <string>
 #include <utility>
 
-#include "platform/audio.h"
 #include "platform/clock.h"
 #include "platform/input.h"
 #include "platform/services.h"
@@ -31,14 +30,6 @@ void RecordMapClick() {
 }
 
 }  // namespace
-
-void Base::PlaySound(std::string_view clip, float volume) {
-    platform::Current().audio->PlayOneShot(clip, volume);
-}
-
-void Base::PlayButtonSound() {
-    PlaySound("grab1");
-}
 
 void Base::ShowInfoWindow(const std::string& title, const std::string& text) {
     ShowInfoWindow(title, text, nullptr, nullptr, nullptr);
@@ -118,6 +109,10 @@ void Base::ShowEventWindow(const std::string& sprite, const std::string& title, 
         windows.EventWindowText->text = text;
     }
     ui::Show(windows.EventWindow, true);
+}
+
+void Base::CloseEventWindow() {
+    ui::Show(Windows().EventWindow, false);
 }
 
 bool Base::WindowsCoverScreen() const {
