@@ -1,4 +1,4 @@
-// The controller's side of the bubbles: binding the areas to their planets, rebel pictures, the tap hint.
+// The controller's side of the bubbles: binding the areas to their planets, and the rebel pictures.
 #include <string>
 #include <vector>
 
@@ -10,9 +10,7 @@
 #include "game/economy/bubble_spawner.h"
 #include "game/economy/planet.h"
 #include "game/map/planet_base.h"
-#include "game/services/localize.h"
 #include "game/ui/bubble_areas_panel.h"
-#include "game/ui/planet_centre_panel.h"
 
 #include "game/core/safeguards.h"
 
@@ -27,7 +25,6 @@ constexpr float kHeavyRebels = 60.0F;       // rebels from which the heaviest cl
 constexpr float kMediumRebels = 20.0F;      // rebels above which the middle cloud shows
 constexpr float kManyUnitsPercent = 50.0F;  // units share from which the heaviest picture shows
 constexpr float kSomeUnitsPercent = 5.0F;   // units share above which the middle picture shows
-constexpr int64_t kTapHintMaxBalance = 9;   // a balance above this means the player found the taps
 
 }  // namespace
 
@@ -81,22 +78,6 @@ std::string Base::BubbleSpriteByUnits(float unitsPercent) const {
         return clouds[2];
     }
     return {};
-}
-
-void Base::CheckFirstTapHint() {
-    const PlanetCentrePanel& centre = Centre();
-    if (centre.TapHint == nullptr) {
-        return;
-    }
-    const Planet* first = mainPlanets[0];
-    const PlanetBase* shown = CurrentPlanet();
-    const bool show = first != nullptr && first->planetBase != nullptr && shown == first->planetBase &&
-                      shown->IsPlayerOwned() && first->BuildingCount(0) == 0 &&
-                      first->PermanentScore() <= kTapHintMaxBalance;
-    if (show && centre.TapHintText != nullptr) {
-        centre.TapHintText->text = Localize("tapToGetRes");
-    }
-    centre.TapHint->SetActive(show);
 }
 
 }  // namespace starhold

@@ -1,5 +1,5 @@
 // A main planet's set-up and frame step: loading, re-initialisation with a check of its record, the spin and
-// ambience of the view, the one-second production tick, taps, and the view being shown or left.
+// ambience of the view, the one-second production tick, and the view being shown or left.
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -19,10 +19,8 @@
 #include "game/economy/planet_math.h"
 #include "game/map/planet_base.h"
 #include "game/save/game_save_data.h"
-#include "game/services/my_play_services.h"
 #include "game/time/time_client.h"
 #include "game/ui/bubble_areas_panel.h"
-#include "game/ui/planet_centre_panel.h"
 
 #include "game/core/safeguards.h"
 
@@ -32,10 +30,7 @@ namespace {
 
 constexpr double kTickSeconds = 1.0;           // real time between production ticks
 constexpr float kSpinDegreesPerSecond = 1.0F;  // at speed 1
-constexpr float kTapSpin = 3.0F;               // added to the spin speed by each tap
-constexpr float kTapShake = 1.01F;
 constexpr float kAmbienceVolume = 0.5F;
-constexpr double kTapSaveDelaySeconds = 2.0;
 constexpr int kHighestBuildingKind = Planet::kBuildingKinds - 1;
 
 std::string PlanetTag(int id) {
@@ -179,32 +174,6 @@ void Planet::OneSecongTickUpdate() {
         planetBase->CheckNewUpgrades();
     }
     lastTickTime = now;
-}
-
-void Planet::Tap(glm::vec2 pos) {
-    Base* base = Base::script;
-    const float bonus = base != nullptr ? base->TAPbonusTotal : 0.0F;
-    const int64_t amount = economy::TruncateToInt64(static_cast<double>(click_dps * (bonus + 1.0F)));
-    Base::PlaySound("grab1");
-    if (base != nullptr) {
-        base->PopScoreText(static_cast<int32_t>(amount), pos, 1.0F, false);
-    }
-    AddPermanentScore(amount, false);
-    if (base != nullptr) {
-        base->UpdateBuildingsButtons();
-    }
-    spin_speed += kTapSpin;
-    Shake(kTapShake);
-    if (base != nullptr) {
-        platform::Text* lock = base->Centre().PlanetLockText;
-        if (lock != nullptr && lock->GetNode().ActiveSelf()) {
-            lock->GetNode().SetActive(false);
-        }
-        base->CheckFirstTapHint();
-    }
-    if (MyPlayServices::Instance != nullptr) {
-        MyPlayServices::Instance->PrepareDelayedSave(kTapSaveDelaySeconds);
-    }
 }
 
 void Planet::PlanetViewEnable() {
