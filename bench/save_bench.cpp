@@ -21,9 +21,9 @@
 #include "engine/core/engine.h"
 #include "engine/json/rapidjson_codec.h"
 #include "engine/prefs/sqlite_preference_store.h"
-#include "game/save/my_tools.h"
 #include "game/save/player.h"
 #include "game/save/profile_text.h"
+#include "game/save/text_escaping.h"
 #include "game/time/time_client.h"
 #include "platform/services.h"
 

@@ -1,7 +1,7 @@
 // The small profile fixture shared by the save tests.
 #include "profile_fixture.h"
 
-#include "game/save/my_tools.h"
+#include "game/save/text_escaping.h"
 
 namespace starhold::testing {
 

@@ -12,8 +12,8 @@
 #include <string>
 
 #include "engine/json/rapidjson_codec.h"
-#include "game/save/my_tools.h"
 #include "game/save/profile_text.h"
+#include "game/save/text_escaping.h"
 #include "profile_fixture.h"
 
 namespace starhold {

@@ -1,5 +1,5 @@
 // \uXXXX escaping of non-ASCII text, between UTF-8 strings and UTF-16 code units.
-#include "game/save/my_tools.h"
+#include "game/save/text_escaping.h"
 
 #include <cstdint>
 

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "game/save/my_tools.h"
+#include "game/save/text_escaping.h"
 
 namespace starhold {
 namespace {
