@@ -55,23 +55,6 @@ void Worldmap::PrepareUI() {
     panel.WorldmapUI->SetActive(false);
 }
 
-void Worldmap::ScrollToCurrent() {
-    const PlanetBase* current = Base::CurrentPlanet();
-    if (current == nullptr || cam == nullptr) {
-        return;
-    }
-    for (PlanetBase* base : objects) {
-        if (base != nullptr && base->id == current->id) {
-            scrollTarget = base;
-            const glm::vec3 target = base->GetNode().GetTransform().local_position;
-            glm::vec3& position = cam->GetTransform().local_position;
-            position.x = target.x;
-            position.z = target.z;
-            return;
-        }
-    }
-}
-
 void Worldmap::ToPlanetsButtonClick() {
     if (Base::script == nullptr) {
         return;

@@ -240,6 +240,23 @@ void Worldmap::Enable(bool state) {
     }
 }
 
+void Worldmap::ScrollToCurrent() {
+    const PlanetBase* current = Base::CurrentPlanet();
+    if (current == nullptr || cam == nullptr) {
+        return;
+    }
+    for (PlanetBase* base : objects) {
+        if (base != nullptr && base->id == current->id) {
+            scrollTarget = base;
+            const glm::vec3 target = base->GetNode().GetTransform().local_position;
+            glm::vec3& position = cam->GetTransform().local_position;
+            position.x = target.x;
+            position.z = target.z;
+            return;
+        }
+    }
+}
+
 void Worldmap::ReloadAllBases() {
     allObjectsUnsorted = objects;
     allObjectsUnsorted.insert(allObjectsUnsorted.end(), nebulas.begin(), nebulas.end());
