@@ -11,75 +11,26 @@
 #include "game/save/player.h"
 #include "game/services/localize.h"
 #include "game/time/time_client.h"
-#include "game/ui/bottom_bar_panel.h"
-#include "game/ui/bubble_areas_panel.h"
-#include "game/ui/build_buttons_panel.h"
-#include "game/ui/effects_panel.h"
-#include "game/ui/planet_centre_panel.h"
-#include "game/ui/planet_header_panel.h"
 #include "game/ui/settings.h"
 #include "game/ui/shop_panel.h"
-#include "game/ui/stats_panel.h"
-#include "game/ui/trader_ship_panel.h"
-#include "game/ui/windows_panel.h"
 
 #include "game/core/safeguards.h"
 
 namespace starhold {
 
-Base* Base::script = nullptr;
-Base* Base::Instance = nullptr;
-platform::Node* Base::LoadingScreen = nullptr;
-platform::Text* Base::LoadingText = nullptr;
-std::array<Planet*, Base::kMainPlanetsCount> Base::mainPlanets{};
-PlanetBase* Base::current_planet_ = nullptr;
+Base* BaseShared::script = nullptr;
+Base* BaseShared::Instance = nullptr;
+platform::Node* BaseShared::LoadingScreen = nullptr;
+platform::Text* BaseShared::LoadingText = nullptr;
+std::array<Planet*, BaseShared::kMainPlanetsCount> BaseShared::mainPlanets{};
+PlanetBase* BaseShared::current_planet_ = nullptr;
 
-// The panels live with the controller; a source includes the headers of those it uses.
-struct Base::Panels {
-    StatsPanel stats;
-    PlanetHeaderPanel header;
-    PlanetCentrePanel centre;
-    BuildButtonsPanel build_buttons;
-    BottomBarPanel bottom_bar;
-    WindowsPanel windows;
-    ShopPanel shop;
-    TraderShipPanel trader_ship;
-    BubbleAreasPanel bubble_areas;
-    EffectsPanel effects;
-};
-
-Base::Base() : panels_(std::make_unique<Panels>()) {}
-Base::~Base() = default;
-
-StatsPanel& Base::Stats() const {
-    return panels_->stats;
+// Every part of the controller is a part of a Base.
+Base& BaseShared::Self() {
+    return static_cast<Base&>(*this);
 }
-PlanetHeaderPanel& Base::Header() const {
-    return panels_->header;
-}
-PlanetCentrePanel& Base::Centre() const {
-    return panels_->centre;
-}
-BuildButtonsPanel& Base::BuildButtons() const {
-    return panels_->build_buttons;
-}
-BottomBarPanel& Base::BottomBar() const {
-    return panels_->bottom_bar;
-}
-WindowsPanel& Base::Windows() const {
-    return panels_->windows;
-}
-ShopPanel& Base::Shop() const {
-    return panels_->shop;
-}
-TraderShipPanel& Base::TraderShip() const {
-    return panels_->trader_ship;
-}
-BubbleAreasPanel& Base::BubbleAreas() const {
-    return panels_->bubble_areas;
-}
-EffectsPanel& Base::Effects() const {
-    return panels_->effects;
+const Base& BaseShared::Self() const {
+    return static_cast<const Base&>(*this);
 }
 
 void Base::ResetStatics() {

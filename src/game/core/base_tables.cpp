@@ -7,13 +7,13 @@
 
 namespace starhold {
 
-std::vector<Civilization> Base::civilizations;
-std::vector<std::string> Base::civilizations_names;
-UnitUpgradeTable Base::unit_upgrades = MakeUnitUpgrades();
-DefenceTable Base::defences = MakeDefences();
-float Base::defencesMaxUnitsBonus = DefencesMaxUnitsBonus(Base::defences);
-std::vector<TerraElement> Base::terraElements;
-std::vector<std::string> Base::planets_names;
+std::vector<Civilization> BaseShared::civilizations;
+std::vector<std::string> BaseShared::civilizations_names;
+UnitUpgradeTable BaseShared::unit_upgrades = MakeUnitUpgrades();
+DefenceTable BaseShared::defences = MakeDefences();
+float BaseShared::defencesMaxUnitsBonus = DefencesMaxUnitsBonus(BaseShared::defences);
+std::vector<TerraElement> BaseShared::terraElements;
+std::vector<std::string> BaseShared::planets_names;
 
 void Base::PrepareCivilizationsNames() {
     civilizations_names.assign(Civilization::kCount, std::string());
@@ -54,7 +54,7 @@ void Base::PrepareTerraElements() {
     }
 }
 
-std::string Base::CurrencySprite(int id) {
+std::string BaseShared::CurrencySprite(int id) {
     return "icon/currency/" + std::to_string(id);
 }
 

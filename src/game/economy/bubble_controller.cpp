@@ -28,7 +28,7 @@ constexpr float kSomeUnitsPercent = 5.0F;   // units share above which the middl
 
 }  // namespace
 
-void Base::PrepareBubbleSpawners() {
+void BaseEconomy::PrepareBubbleSpawners() {
     if (cloud_sprites.empty()) {
         cloud_sprites = kDefaultCloudSprites;
     }
@@ -55,7 +55,7 @@ void Base::PrepareBubbleSpawners() {
     }
 }
 
-std::string Base::BubbleSpriteByRebels(float rebels, bool cloudOnly) const {
+std::string BaseEconomy::BubbleSpriteByRebels(float rebels, bool cloudOnly) const {
     const std::vector<std::string>& clouds = cloud_sprites.size() >= 4 ? cloud_sprites : kDefaultCloudSprites;
     if (rebels >= kHeavyRebels) {
         return clouds[3];
@@ -69,7 +69,7 @@ std::string Base::BubbleSpriteByRebels(float rebels, bool cloudOnly) const {
     return {};
 }
 
-std::string Base::BubbleSpriteByUnits(float unitsPercent) const {
+std::string BaseEconomy::BubbleSpriteByUnits(float unitsPercent) const {
     const std::vector<std::string>& clouds = cloud_sprites.size() >= 4 ? cloud_sprites : kDefaultCloudSprites;
     if (unitsPercent >= kManyUnitsPercent) {
         return clouds[3];

@@ -27,7 +27,7 @@ void SetPressable(platform::Button* button, bool state) {
 
 }  // namespace
 
-void Base::UpdateBuildingsButtons() {
+void BaseEconomy::UpdateBuildingsButtons() {
     const BuildButtonsPanel& buttons = BuildButtons();
     PlanetBase* shown = CurrentPlanet();
     Planet* planet = shown != nullptr && shown->IsMainPlanet() ? shown->realPlanet : nullptr;
@@ -97,7 +97,7 @@ void Base::UpdateBuildingsButtons() {
     ui::Show(buttons.FirstBuildingHint, hint);
 }
 
-void Base::UpdateDPSBar(float dps) {
+void BaseEconomy::UpdateDPSBar(float dps) {
     if (Header().DPSText != nullptr) {
         Header().DPSText->text =
             FormatCurrency(economy::TruncateToInt64(static_cast<double>(dps))) + Localize("per_sec");

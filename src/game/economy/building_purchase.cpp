@@ -43,7 +43,7 @@ std::string BuildingIcon(int building_id) {
 
 }  // namespace
 
-void Base::ButtonClick(int building_id) {
+void BaseEconomy::ButtonClick(int building_id) {
     Planet* planet = ShownMainPlanet();
     if (planet == nullptr || !planet->planetBase->IsPlayerOwned() || building_id < 0 ||
         building_id >= Planet::kBuildingKinds ||
@@ -73,7 +73,7 @@ void Base::ButtonClick(int building_id) {
     const GameSaveData::AllData* data = Player::GameData();
     if (planet->id == 0 && data != nullptr && data->firstBld <= 0 && !showing_first_build_award) {
         first_build_id = building_id;
-        platform::Current().tasks->Start(ShowFirstBuildingAward(), &GetNode());
+        platform::Current().tasks->Start(ShowFirstBuildingAward(), &Self().GetNode());
     }
     UnlockBuildingToOthers(building_id);
     planet->AddBuilding(building_id);
@@ -95,7 +95,7 @@ void Base::ButtonClick(int building_id) {
     UpdateBuildingsButtons();
 }
 
-void Base::UnlockBuildingToOthers(int building_id) {
+void BaseEconomy::UnlockBuildingToOthers(int building_id) {
     const Planet* shown = ShownMainPlanet();
     if (shown == nullptr) {
         return;
@@ -112,13 +112,13 @@ void Base::UnlockBuildingToOthers(int building_id) {
     }
 }
 
-void Base::ShowScienceConnectionMessage(int buildingID) {
+void BaseEconomy::ShowScienceConnectionMessage(int buildingID) {
     ShowEventWindow(BuildingIcon(buildingID), Localize("Science Connections!"),
                     Localize("has just created first X") + " '" + BuildingName(buildingID) + "'.\n'" +
                         Localize("building_now_available_to_all"));
 }
 
-platform::Task Base::ShowFirstBuildingAward() {
+platform::Task BaseEconomy::ShowFirstBuildingAward() {
     showing_first_build_award = true;
     co_await platform::WaitSeconds(kFirstAwardDelaySeconds);
     if (GameSaveData::AllData* data = Player::GameData()) {

@@ -39,7 +39,7 @@ Found AddRandomElements(int count, const std::string& who) {
 
 // One line a kind that was found, in the event window (the element cards come with the expeditions'
 // windows); the picture is the kind found most.
-void ShowFound(Base& base, const Found& found) {
+void ShowFound(BaseInterface& base, const Found& found) {
     std::string text;
     size_t most = 0;
     for (size_t kind = 0; kind < found.size(); ++kind) {
@@ -58,7 +58,7 @@ void ShowFound(Base& base, const Found& found) {
 
 }  // namespace
 
-void Base::ChestWindowOpen(int random_elements) {
+void BaseEconomy::ChestWindowOpen(int random_elements) {
     const Found found = AddRandomElements(random_elements, "ChestWindowOpen");
     if (found == Found{}) {
         return;
@@ -68,7 +68,7 @@ void Base::ChestWindowOpen(int random_elements) {
     ShowFound(*this, found);
 }
 
-void Base::GiveRandomTerraElements(int count) {
+void BaseEconomy::GiveRandomTerraElements(int count) {
     const Found found = AddRandomElements(count, "GiveRandomTerraElements");
     if (found == Found{}) {
         return;

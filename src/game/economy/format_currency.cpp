@@ -6,7 +6,7 @@
 #include <string>
 #include <system_error>
 
-#include "game/core/base.h"
+#include "game/core/base_shared.h"
 #include "game/services/localize.h"
 
 #include "game/core/safeguards.h"
@@ -71,7 +71,7 @@ std::string FormatDecimals(float value, int decimals) {
 
 }  // namespace
 
-std::string Base::FormatCurrency(int64_t num, bool full) {
+std::string BaseShared::FormatCurrency(int64_t num, bool full) {
     const auto x = static_cast<float>(num);
     const float a = std::fabs(x);
     const std::string billions = full ? " " + Localize("Billions") : "B";

@@ -27,7 +27,7 @@ GameSaveData::AllData* Profile() {
 
 }  // namespace
 
-void Base::CheckfreeGold() {
+void BaseEconomy::CheckfreeGold() {
     GameSaveData::AllData* data = Profile();
     if (data == nullptr || data->got_g_free == kFreeGold) {
         return;
@@ -40,7 +40,7 @@ void Base::CheckfreeGold() {
     data->got_g_free = kFreeGold;
 }
 
-int Base::GetGold() {
+int BaseEconomy::GetGold() {
     CheckfreeGold();
     if (const GameSaveData::AllData* data = Profile()) {
         gold = data->cur_g;
@@ -50,7 +50,7 @@ int Base::GetGold() {
 }
 
 // Spending asks for no save: the next save of any kind carries the new balance.
-bool Base::SpendGold(int val) {
+bool BaseEconomy::SpendGold(int val) {
     if (val < 0 || gold < val) {
         return false;
     }
@@ -60,7 +60,7 @@ bool Base::SpendGold(int val) {
     return true;
 }
 
-bool Base::SaveGold(int val) {
+bool BaseEconomy::SaveGold(int val) {
     gold = std::max(val, 0);
     if (GameSaveData::AllData* data = Profile()) {
         data->cur_g = gold;
@@ -68,10 +68,10 @@ bool Base::SaveGold(int val) {
     return true;
 }
 
-bool Base::AddGold(int val) {
+bool BaseEconomy::AddGold(int val) {
     if (!game_started) {
         // A purchase or a video finishing during the start: the gold waits for the profile and the label.
-        platform::Current().tasks->Start(AddGoldPending(val), &GetNode());
+        platform::Current().tasks->Start(AddGoldPending(val), &Self().GetNode());
         return true;
     }
     GameSaveData::AllData* data = Profile();
@@ -82,7 +82,7 @@ bool Base::AddGold(int val) {
     data->cur_g = gold;
     data->got_g += val;
     UpdateGoldLabel();
-    if (game_focused) {
+    if (Self().game_focused) {
         PlaySound("coins_many1");
     }
     Player::TimeTillSaveMinus(100);
@@ -91,14 +91,14 @@ bool Base::AddGold(int val) {
     return true;
 }
 
-platform::Task Base::AddGoldPending(int val) {
+platform::Task BaseEconomy::AddGoldPending(int val) {
     while (!game_started) {
         co_await platform::NextFrame();
     }
     AddGold(val);
 }
 
-void Base::UpdateGoldLabel() {
+void BaseEconomy::UpdateGoldLabel() {
     for (platform::Text* label : {Stats().GoldText, Shop().ShopGoldText}) {
         if (label != nullptr) {
             label->text = std::to_string(gold);
@@ -106,24 +106,24 @@ void Base::UpdateGoldLabel() {
     }
 }
 
-void Base::RequestBuyGold(int /*need*/) {
+void BaseEconomy::RequestBuyGold(int /*need*/) {
     ShowInfoWindow(
         Localize("no_gold"), Localize("buy_more_gold"), nullptr, [this] { OpenShop(1, 0); }, nullptr);
 }
 
 // A cancelled or failed store purchase: the window only tells so.
-void Base::AddGoldError() {
+void BaseEconomy::AddGoldError() {
     ShowInfoWindow("", "Canceled", [] {});
 }
 
-void Base::SetPremiumRocket() {
+void BaseEconomy::SetPremiumRocket() {
     if (GameSaveData::AllData* data = Profile()) {
         data->prem_rocket = 1;
     }
     ReadPremiumRocket();
 }
 
-bool Base::ReadPremiumRocket() {
+bool BaseEconomy::ReadPremiumRocket() {
     const GameSaveData::AllData* data = Profile();
     premiumRocket = data != nullptr && data->prem_rocket > 0;
     return premiumRocket;

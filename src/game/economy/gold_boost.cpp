@@ -17,9 +17,9 @@
 
 namespace starhold {
 
-const Base::BoostPicture Base::BoostImage2{"icon/boost", {0.55F, 0.85F, 1.0F, 1.0F}};
-const Base::BoostPicture Base::BoostImage3{"icon/boost", {0.65F, 1.0F, 0.55F, 1.0F}};
-const Base::BoostPicture Base::BoostImage5{"icon/boost", {1.0F, 0.55F, 0.35F, 1.0F}};
+const BaseEconomy::BoostPicture BaseEconomy::BoostImage2{"icon/boost", {0.55F, 0.85F, 1.0F, 1.0F}};
+const BaseEconomy::BoostPicture BaseEconomy::BoostImage3{"icon/boost", {0.65F, 1.0F, 0.55F, 1.0F}};
+const BaseEconomy::BoostPicture BaseEconomy::BoostImage5{"icon/boost", {1.0F, 0.55F, 0.35F, 1.0F}};
 
 namespace {
 
@@ -40,7 +40,7 @@ platform::RectTransform* RectOf(platform::Node* node) {
 
 }  // namespace
 
-void Base::AddBoostTime(int hours, int minutes, int id) {
+void BaseEconomy::AddBoostTime(int hours, int minutes, int id) {
     GameSaveData::AllData* data = Profile();
     if (data == nullptr) {
         return;
@@ -65,7 +65,7 @@ void Base::AddBoostTime(int hours, int minutes, int id) {
     ShowInfoWindow(Localize("info"), Localize("boost_added"));
 }
 
-bool Base::GetBoostEndTime() {
+bool BaseEconomy::GetBoostEndTime() {
     const GameSaveData::AllData* data = Profile();
     if (data == nullptr || !data->boost.has_value()) {
         return false;
@@ -76,7 +76,7 @@ bool Base::GetBoostEndTime() {
 }
 
 // The new multiplier reaches a planet's production when that production is next computed.
-void Base::CheckBoost(DateTime now) {
+void BaseEconomy::CheckBoost(DateTime now) {
     if (GetBoostEndTime()) {
         if (boostEndTime > now) {
             boost = saved_boost_id;
@@ -94,7 +94,7 @@ void Base::CheckBoost(DateTime now) {
     SetBoostMarker(boost);
 }
 
-void Base::RemoveBoost() {
+void BaseEconomy::RemoveBoost() {
     if (GameSaveData::AllData* data = Profile()) {
         data->boost.reset();
     }
@@ -103,7 +103,7 @@ void Base::RemoveBoost() {
     platform::LogInfo("Boost REMOVED");
 }
 
-void Base::SetBoostMarker(int id) {
+void BaseEconomy::SetBoostMarker(int id) {
     PlanetHeaderPanel& header = Header();
     if (id <= 1) {
         if (header.BoostTimerText != nullptr) {
@@ -132,7 +132,7 @@ void Base::SetBoostMarker(int id) {
     }
 }
 
-void Base::AddPermanentExtender() {
+void BaseEconomy::AddPermanentExtender() {
     GameSaveData::AllData* data = Profile();
     if (data == nullptr) {
         return;
@@ -143,7 +143,7 @@ void Base::AddPermanentExtender() {
     ShowInfoWindow(Localize("info"), Localize("_permanent_ext_added"));
 }
 
-bool Base::GetExtenderEndTime() {
+bool BaseEconomy::GetExtenderEndTime() {
     const GameSaveData::AllData* data = Profile();
     if (data == nullptr || !data->extender.has_value()) {
         return false;
@@ -152,7 +152,7 @@ bool Base::GetExtenderEndTime() {
     return true;
 }
 
-void Base::CheckExtender(double game_seconds, DateTime now) {
+void BaseEconomy::CheckExtender(double game_seconds, DateTime now) {
     if (game_seconds < check_extender_next_time) {
         return;
     }
@@ -168,7 +168,7 @@ void Base::CheckExtender(double game_seconds, DateTime now) {
     ShowExtenderOnStoragePanel();
 }
 
-void Base::RemoveExtender() {
+void BaseEconomy::RemoveExtender() {
     extender = false;
     if (GameSaveData::AllData* data = Profile()) {
         data->extender.reset();
@@ -178,7 +178,7 @@ void Base::RemoveExtender() {
 
 // With the extender the marker replaces the add button, the title turns yellow and the slider grows by
 // 70:55, never into the marker.
-void Base::ShowExtenderOnStoragePanel() {
+void BaseEconomy::ShowExtenderOnStoragePanel() {
     PlanetHeaderPanel& header = Header();
     if (header.ExtenderMarker != nullptr) {
         header.ExtenderMarker->SetActive(extender);

@@ -36,24 +36,24 @@ int64_t TotalPlayerPopulation() {
 
 }  // namespace
 
-int Base::GetLevel() const {
+int BaseEconomy::GetLevel() const {
     const GameSaveData::AllData* data = Player::GameData();
     return data != nullptr ? data->level : level;
 }
 
-void Base::SaveLevel() {
+void BaseEconomy::SaveLevel() {
     if (GameSaveData::AllData* data = Player::GameData()) {
         data->level = level;
     }
 }
 
-int64_t Base::PopulationNeed(int lv) const {
+int64_t BaseEconomy::PopulationNeed(int lv) const {
     const float need = economy::PowSingle(static_cast<float>(lv), static_cast<float>(population_coeff)) *
                        static_cast<float>(population_step);
     return economy::TruncateToInt64(static_cast<double>(need));
 }
 
-void Base::UpdateLevel() {
+void BaseEconomy::UpdateLevel() {
     const StatsPanel& stats = Stats();
     platform::LogInfo("UpdateLevel");
     const int64_t total = TotalPlayerPopulation();

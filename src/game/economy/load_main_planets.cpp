@@ -15,7 +15,7 @@
 namespace starhold {
 
 // Each view gets its map object, currency, economy table and storage times; the bubbles are bound after.
-void Base::LoadMainPlanets() {
+void BaseEconomy::LoadMainPlanets() {
     platform::LogInfo("LoadMainPlanets start...");
     for (int i = 0; i < kMainPlanetsCount; ++i) {
         platform::Node* node =
@@ -50,7 +50,7 @@ void Base::LoadMainPlanets() {
     platform::LogInfo("LoadMainPlanets end.");
 }
 
-void Base::ReinitMainPlanets() {
+void BaseEconomy::ReinitMainPlanets() {
     for (Planet* planet : mainPlanets) {
         if (planet != nullptr) {
             planet->REINIT();

@@ -45,12 +45,12 @@ bool OwnsMainPlanet(int planet_id) {
 
 }  // namespace
 
-Planet* Base::CurrentMainPlanet() {
+Planet* BaseShared::CurrentMainPlanet() {
     PlanetBase* current = CurrentPlanet();
     return current != nullptr && current->IsMainPlanet() ? current->realPlanet : nullptr;
 }
 
-void Base::SetCurrentPlanet(PlanetBase* new_planet) {
+void BaseEconomy::SetCurrentPlanet(PlanetBase* new_planet) {
     if (new_planet == nullptr) {
         return;
     }
@@ -60,28 +60,28 @@ void Base::SetCurrentPlanet(PlanetBase* new_planet) {
     }
 }
 
-void Base::SetCurrentPlanet(int new_id) {
+void BaseEconomy::SetCurrentPlanet(int new_id) {
     SetCurrentPlanet(Worldmap::GetBaseByID(new_id));
 }
 
-void Base::SetCurrentPlanet() {
+void BaseEconomy::SetCurrentPlanet() {
     SetCurrentPlanet(CurrentPlanet());
 }
 
-int Base::GetCurPlanetID() const {
+int BaseEconomy::GetCurPlanetID() const {
     const PlanetBase* current = CurrentPlanet();
     return current != nullptr ? current->id : 0;
 }
 
-void Base::SaveCurPlanetID(int new_id) {
+void BaseEconomy::SaveCurPlanetID(int new_id) {
     platform::Current().prefs->SetInt("curPlanetId", new_id);
 }
 
-void Base::SaveCurPlanetID() {
+void BaseEconomy::SaveCurPlanetID() {
     SaveCurPlanetID(GetCurPlanetID());
 }
 
-void Base::NextPlanetView() {
+void BaseEconomy::NextPlanetView() {
     int next = GetCurPlanetID() + 1;
     if (next >= kMainPlanetsCount || next < 0) {
         next = 0;
@@ -94,7 +94,7 @@ void Base::NextPlanetView() {
     ShowFullPlanet();
 }
 
-void Base::PreviousPlanetView() {
+void BaseEconomy::PreviousPlanetView() {
     int previous = GetCurPlanetID() - 1;
     if (previous < 0 || previous >= kMainPlanetsCount) {
         previous = kMainPlanetsCount - 1;
@@ -107,12 +107,12 @@ void Base::PreviousPlanetView() {
     ShowFullPlanet();
 }
 
-void Base::ShowFullPlanet(PlanetBase* planet) {
+void BaseEconomy::ShowFullPlanet(PlanetBase* planet) {
     SetCurrentPlanet(planet);
     ShowFullPlanet();
 }
 
-void Base::ShowFullPlanet() {
+void BaseEconomy::ShowFullPlanet() {
     PlanetBase* current = CurrentPlanet();
     if (current == nullptr) {
         return;
@@ -208,7 +208,7 @@ void Base::ShowFullPlanet() {
     }
 }
 
-void Base::CheckPlanetBuyButton() {
+void BaseEconomy::CheckPlanetBuyButton() {
     PlanetCentrePanel& centre = Centre();
     const int planet_id = GetCurPlanetID();
     SetupPlanetBuyButton(centre.PlanetBuyButton, planet_id);
@@ -227,7 +227,7 @@ void Base::CheckPlanetBuyButton() {
     }
 }
 
-void Base::SetupPlanetBuyButton(platform::Node* buy_button, int planet_id) {
+void BaseEconomy::SetupPlanetBuyButton(platform::Node* buy_button, int planet_id) {
     if (buy_button == nullptr) {
         return;
     }
@@ -254,11 +254,11 @@ void Base::SetupPlanetBuyButton(platform::Node* buy_button, int planet_id) {
     }
 }
 
-void Base::BuyCurPlanet() {
+void BaseEconomy::BuyCurPlanet() {
     BuyPlanetId(GetCurPlanetID());
 }
 
-void Base::BuyPlanetId(int planet_id) {
+void BaseEconomy::BuyPlanetId(int planet_id) {
     Planet* planet = MainPlanet(planet_id);
     Planet* payer = MainPlanet(planet_id > 0 ? planet_id - 1 : 0);
     if (planet == nullptr || payer == nullptr) {
@@ -281,7 +281,7 @@ void Base::BuyPlanetId(int planet_id) {
     Player::TimeTillSaveMinus(100);
 }
 
-void Base::CheckNextPlanetCanBuy() {
+void BaseEconomy::CheckNextPlanetCanBuy() {
     platform::Node* mark = Header().PlanetNewMark;
     if (mark == nullptr) {
         return;
@@ -298,7 +298,7 @@ void Base::CheckNextPlanetCanBuy() {
     mark->SetActive(current->PermanentScore() >= next->unlock_price);
 }
 
-void Base::SetPlanetSwitchButtons() {
+void BaseEconomy::SetPlanetSwitchButtons() {
     const PlanetHeaderPanel& header = Header();
     const Planet* current = CurrentMainPlanet();
     if (current == nullptr) {
@@ -311,13 +311,13 @@ void Base::SetPlanetSwitchButtons() {
     CheckNextPlanetCanBuy();
 }
 
-void Base::PlanetCamDist() {
+void BaseEconomy::PlanetCamDist() {
     if (const Planet* current = CurrentMainPlanet()) {
         planetCamDist = 23.0F + (current->planetSize + 0.01F - current->planetSizeInitial) * 20.0F;
     }
 }
 
-void Base::SetGeneralButtons(bool state) {
+void BaseEconomy::SetGeneralButtons(bool state) {
     const BottomBarPanel& bottom = BottomBar();
     ui::Show(bottom.ShopButton, OwnsMainPlanet(0));
     const bool g = state && OwnsMainPlanet(0);
@@ -330,7 +330,7 @@ void Base::SetGeneralButtons(bool state) {
     ui::Show(bottom.BottomPanel, g);
 }
 
-void Base::SetRealPlanetUI(bool state) {
+void BaseEconomy::SetRealPlanetUI(bool state) {
     const PlanetCentrePanel& centre = Centre();
     const PlanetHeaderPanel& header = Header();
     ui::Show(PlanetUIRoot, true);

@@ -52,7 +52,7 @@ void Planet::Tap(glm::vec2 pos) {
     }
 }
 
-void Base::CheckFirstTapHint() {
+void BaseEconomy::CheckFirstTapHint() {
     const PlanetCentrePanel& centre = Centre();
     if (centre.TapHint == nullptr) {
         return;

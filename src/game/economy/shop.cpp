@@ -55,11 +55,12 @@ const Base::BoostPicture* BoostPictureOf(int kind) {
 
 }  // namespace
 
-void Base::PrepareShop() {
+void BaseEconomy::PrepareShop() {
     ShopPanel& shop = Shop();
     const bool found = shop.Lookup(safe_area_panel_, canvas_);
-    if (GetNode().GetComponent<IAPMyChecker>() == nullptr) {
-        GetNode().AddComponent<IAPMyChecker>();
+    platform::Node& node = Self().GetNode();
+    if (node.GetComponent<IAPMyChecker>() == nullptr) {
+        node.AddComponent<IAPMyChecker>();
     }
     if (!found) {
         platform::LogError("Shop: no ShopPanel in the interface");
@@ -86,7 +87,7 @@ void Base::PrepareShop() {
     }
 }
 
-void Base::BindShopButtons() {
+void BaseEconomy::BindShopButtons() {
     const auto bind = [this](platform::Button* button, std::function<void()> action) {
         if (button == nullptr) {
             return;
@@ -102,14 +103,14 @@ void Base::BindShopButtons() {
     bind(ui::As<platform::Button>(Header().StorageAddButton), [this] { ShowHarvesterWindow(); });
 }
 
-void Base::OpenShop(int real, int prem) {
+void BaseEconomy::OpenShop(int real, int prem) {
     ShopPanel& shop = Shop();
     if (shop.root == nullptr) {
         platform::LogError("Shop: no ShopPanel in the interface");
         return;
     }
     shop.root->SetActive(true);
-    EnableAllCameras(false);
+    Self().EnableAllCameras(false);
     const bool items = real <= 0;
     // The tab of the page shown is the chosen one: bright and not pressable.
     for (platform::Button* tab : {shop.ShopItemsTab, shop.ShopGoldTab}) {
@@ -136,13 +137,13 @@ void Base::OpenShop(int real, int prem) {
     // The rewarded-ad marker belongs to ads, which are switched off in this build: there is none to hide.
 }
 
-void Base::CloseShop() {
+void BaseEconomy::CloseShop() {
     ui::Show(Shop().root, false);
     Worldmap::recentClickTime = static_cast<float>(platform::GameTime());
-    EnableAllCameras(true);
+    Self().EnableAllCameras(true);
 }
 
-void Base::ShopItems_Prepare(int scroll_to_id) {
+void BaseEconomy::ShopItems_Prepare(int scroll_to_id) {
     const ShopPanel& shop = Shop();
     int visible = 0;
     for (size_t i = 0; i < kShopOffers.size(); ++i) {
@@ -203,7 +204,7 @@ void Base::ShopItems_Prepare(int scroll_to_id) {
     shop.ShopItemsList->SetOffset(scroll_to_id > 1 ? step * static_cast<float>(scroll_to_id - 1) : 0.0F);
 }
 
-void Base::BuyShopItem(int item) {
+void BaseEconomy::BuyShopItem(int item) {
     PlayButtonSound();
     const ShopOffer& offer = kShopOffers.at(static_cast<size_t>(item));
     if (offer.effect == ShopEffect::Hidden) {
@@ -230,7 +231,7 @@ void Base::BuyShopItem(int item) {
     }
 }
 
-void Base::ShopGoldPacks_Prepare() {
+void BaseEconomy::ShopGoldPacks_Prepare() {
     const ShopPanel& shop = Shop();
     const std::vector<platform::Product> products = platform::Current().purchases->Products();
     if (products.empty()) {

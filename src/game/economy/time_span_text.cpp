@@ -1,13 +1,13 @@
 // The short duration text of timers: the two largest units.
 #include <string>
 
-#include "game/core/base.h"
+#include "game/core/base_shared.h"
 
 #include "game/core/safeguards.h"
 
 namespace starhold {
 
-std::string Base::TimeSpanToString(TimeSpan span) {
+std::string BaseShared::TimeSpanToString(TimeSpan span) {
     if (span.ticks < 0) {
         return {};
     }

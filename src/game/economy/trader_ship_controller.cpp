@@ -36,7 +36,7 @@ const glm::vec2 kFallbackTarget{0.5F, 0.46F};
 
 }  // namespace
 
-std::vector<std::string> Base::DefaultCivilizationSprites() {
+std::vector<std::string> BaseEconomy::DefaultCivilizationSprites() {
     std::vector<std::string> sprites;
     sprites.reserve(Civilization::kCount);
     for (int i = 0; i < Civilization::kCount; ++i) {
@@ -46,7 +46,7 @@ std::vector<std::string> Base::DefaultCivilizationSprites() {
 }
 
 // None for an id without a picture; the player's own id stands for the last picture.
-std::string Base::GetEnemyCivilizationSprite(int id) const {
+std::string BaseEconomy::GetEnemyCivilizationSprite(int id) const {
     if (id < 0 || static_cast<size_t>(id) >= civilizations_sprites.size()) {
         return {};
     }
@@ -56,7 +56,7 @@ std::string Base::GetEnemyCivilizationSprite(int id) const {
     return civilizations_sprites[static_cast<size_t>(id)];
 }
 
-void Base::PrepareTraderShip() {
+void BaseEconomy::PrepareTraderShip() {
     TraderShipPanel& panel = TraderShip();
     if (!panel.Lookup(safe_area_panel_)) {
         platform::LogWarning("Trader ship: no TraderShip panel; ships fly without a button");
@@ -72,7 +72,7 @@ void Base::PrepareTraderShip() {
     HideCurEnemy();
 }
 
-glm::vec2 Base::RandomEnemyStartPoint() const {
+glm::vec2 BaseEconomy::RandomEnemyStartPoint() const {
     const TraderShipPanel& panel = TraderShip();
     platform::Random& random = *platform::Current().random;
     if (panel.EnemyStartPoints.empty()) {
@@ -86,7 +86,7 @@ glm::vec2 Base::RandomEnemyStartPoint() const {
     return point;
 }
 
-glm::vec2 Base::EnemyTargetScreenPoint() const {
+glm::vec2 BaseEconomy::EnemyTargetScreenPoint() const {
     const TraderShipPanel& panel = TraderShip();
     glm::vec2 point = kFallbackTarget * platform::Screen().size_px;
     if (panel.EnemyTargetPoint != nullptr) {
@@ -95,14 +95,14 @@ glm::vec2 Base::EnemyTargetScreenPoint() const {
     return point;
 }
 
-void Base::ShowEnemy(int id) {
+void BaseEconomy::ShowEnemy(int id) {
     const Planet* current = CurrentMainPlanet();
     if (current != nullptr && current->id == id) {
         ShowCurEnemy();
     }
 }
 
-void Base::ShowCurEnemy() {
+void BaseEconomy::ShowCurEnemy() {
     TraderShipPanel& panel = TraderShip();
     const Planet* planet = CurrentMainPlanet();
     if (planet == nullptr || planet->enemy == nullptr || !planet->enemy->spawned) {
@@ -135,7 +135,7 @@ void Base::ShowCurEnemy() {
     CurEnemyBarUpdate(ship.fly_end_time - static_cast<float>(platform::GameTime()));
 }
 
-void Base::HideCurEnemy() {
+void BaseEconomy::HideCurEnemy() {
     const TraderShipPanel& panel = TraderShip();
     if (panel.EnemyButton != nullptr) {
         panel.EnemyButton->GetNode().SetActive(false);
@@ -144,7 +144,7 @@ void Base::HideCurEnemy() {
     ui::Show(panel.EnemyInfo_Lower, false);
 }
 
-void Base::CurEnemyBarUpdate(float timeTillStrike) {
+void BaseEconomy::CurEnemyBarUpdate(float timeTillStrike) {
     const TraderShipPanel& panel = TraderShip();
     const Planet* planet = CurrentMainPlanet();
     const float hp = planet != nullptr && planet->enemy != nullptr ? planet->enemy->hp : 0.0F;
@@ -158,7 +158,7 @@ void Base::CurEnemyBarUpdate(float timeTillStrike) {
     }
 }
 
-void Base::EnemyButtonClick() {
+void BaseEconomy::EnemyButtonClick() {
     PlaySound("grab1");
     Planet* planet = CurrentMainPlanet();
     if (planet != nullptr && planet->enemy != nullptr && planet->enemy->spawned) {
@@ -166,7 +166,7 @@ void Base::EnemyButtonClick() {
     }
 }
 
-void Base::EnemyAnimUpdate(Planet& planet, float timeLeft) {
+void BaseEconomy::EnemyAnimUpdate(Planet& planet, float timeLeft) {
     const TraderShipPanel& panel = TraderShip();
     if (planet.enemy == nullptr) {
         return;

@@ -81,7 +81,7 @@ void Worldmap::ManageButtonCilck() {
     });
 }
 
-void Base::HideMapPanel() {
+void BaseEconomy::HideMapPanel() {
     platform::Node* buy2 = Worldmap::Panel().PlanetBuyButton2;
     if (buy2 != nullptr) {
         buy2->SetActive(false);
@@ -92,7 +92,7 @@ void Base::HideMapPanel() {
     SetBottomColor(MapPanel::kBottomIdle);
 }
 
-void Base::ShowMapPanel(PlanetBase* base) {
+void BaseEconomy::ShowMapPanel(PlanetBase* base) {
     if (base == nullptr) {
         HideMapPanel();
         return;

@@ -91,7 +91,7 @@ int CheckAllColoniesAchievement(const PlanetBase& main) {
 }  // namespace
 
 // The building achievements are cumulative: kind 7 also grants those of kinds 5 and 6.
-void Base::CheckBuildingAchievement(int id) {
+void BaseEconomy::CheckBuildingAchievement(int id) {
     static constexpr const char* kNames[] = {"BuildCommandCenter", "BuildWorldMarket", "BuildSkyTown",
                                              "BuildMegapolis", "BuildGalaxyUnion"};
     if (id < kFirstBuildingAchievementKind) {
@@ -104,7 +104,7 @@ void Base::CheckBuildingAchievement(int id) {
     }
 }
 
-void Base::CheckPlanetUnlockAchievement(int id) {
+void BaseEconomy::CheckPlanetUnlockAchievement(int id) {
     if (id < 0 || id >= Base::kMainPlanetsCount) {
         platform::LogError("Wrong planet id unlock: " + std::to_string(id));
         return;

@@ -6,9 +6,9 @@
 #include "platform/services.h"
 #include "platform/widgets.h"
 
-#include "game/core/base.h"
 #include "game/economy/planet.h"
 #include "game/map/planet_base.h"
+#include "game/ui/base_interface.h"
 #include "game/ui/effects_panel.h"
 #include "game/ui/flying_fx.h"
 #include "game/ui/planet_header_panel.h"
@@ -28,7 +28,7 @@ constexpr int kCaptionSpread = 100;         // pixels around the planet caption 
 
 // The main planet whose currency is in play: the current planet's own view, else its system's main planet.
 const Planet* CurrencyPlanet() {
-    const PlanetBase* current = Base::CurrentPlanet();
+    const PlanetBase* current = BaseShared::CurrentPlanet();
     if (current == nullptr) {
         return nullptr;
     }
@@ -44,7 +44,7 @@ glm::vec2 ScreenMiddle() {
 
 }  // namespace
 
-void Base::PrepareEffects() {
+void BaseInterface::PrepareEffects() {
     cur_text_id = 0;
     cur_image_id = 0;
     EffectsPanel& effects = Effects();
@@ -60,7 +60,7 @@ void Base::PrepareEffects() {
     }
 }
 
-void Base::PopScoreText(int64_t s) {
+void BaseInterface::PopScoreText(int64_t s) {
     const platform::Text* caption = Header().PlanetText;
     glm::vec2 pos = caption != nullptr ? ui::ScreenPosition(caption->GetNode()) : ScreenMiddle();
     platform::Random& random = *platform::Current().random;
@@ -69,7 +69,7 @@ void Base::PopScoreText(int64_t s) {
     PopScoreText(s, pos, 1.0F, true);
 }
 
-void Base::PopScoreText(int64_t s, glm::vec2 pos, float scale, bool flyIcon) {
+void BaseInterface::PopScoreText(int64_t s, glm::vec2 pos, float scale, bool flyIcon) {
     const std::vector<FlyingNumber*>& pool = Effects().flying_score_texts;
     if (pool.empty()) {
         return;
@@ -81,7 +81,7 @@ void Base::PopScoreText(int64_t s, glm::vec2 pos, float scale, bool flyIcon) {
     }
 }
 
-void Base::PopText(const std::string& txt, glm::vec2 pos, float scale, platform::Color col) {
+void BaseInterface::PopText(const std::string& txt, glm::vec2 pos, float scale, platform::Color col) {
     const std::vector<FlyingNumber*>& pool = Effects().flying_score_texts;
     if (pool.empty()) {
         return;
@@ -98,7 +98,7 @@ void Base::PopText(const std::string& txt, glm::vec2 pos, float scale, platform:
     number->Animate();
 }
 
-void Base::LaunchFlyingFx(glm::vec2 from, glm::vec2 to, float spd, float rnd) {
+void BaseInterface::LaunchFlyingFx(glm::vec2 from, glm::vec2 to, float spd, float rnd) {
     const Planet* planet = CurrencyPlanet();
     std::string sprite = CurrencySprite(0);
     if (planet != nullptr) {
@@ -107,7 +107,8 @@ void Base::LaunchFlyingFx(glm::vec2 from, glm::vec2 to, float spd, float rnd) {
     LaunchFlyingFx(from, to, spd, rnd, sprite);
 }
 
-void Base::LaunchFlyingFx(glm::vec2 from, glm::vec2 to, float spd, float rnd, const std::string& sprite) {
+void BaseInterface::LaunchFlyingFx(glm::vec2 from, glm::vec2 to, float spd, float rnd,
+                                   const std::string& sprite) {
     const std::vector<FlyingImage*>& pool = Effects().flying_score_images;
     if (pool.empty()) {
         return;
@@ -118,7 +119,7 @@ void Base::LaunchFlyingFx(glm::vec2 from, glm::vec2 to, float spd, float rnd, co
     icon->Launch(sprite, from, to, spd, rnd, true);
 }
 
-glm::vec2 Base::GetCurFlyingFxTarget() const {
+glm::vec2 BaseInterface::GetCurFlyingFxTarget() const {
     const auto& counters = Stats().planetScoreImages;
     const Planet* planet = CurrencyPlanet();
     size_t index = 0;

@@ -4,21 +4,21 @@
 #include "platform/audio.h"
 #include "platform/services.h"
 
-#include "game/core/base.h"
+#include "game/ui/base_interface.h"
 
 #include "game/core/safeguards.h"
 
 namespace starhold {
 
-void Base::PlaySound(std::string_view clip, float volume) {
+void BaseShared::PlaySound(std::string_view clip, float volume) {
     platform::Current().audio->PlayOneShot(clip, volume);
 }
 
-void Base::PlayButtonSound() {
+void BaseInterface::PlayButtonSound() {
     PlaySound("grab1");
 }
 
-void Base::PlayCoinSound() {
+void BaseInterface::PlayCoinSound() {
     platform::Current().audio->PlayOneShot("coin1", 0.1F);
 }
 

@@ -8,8 +8,8 @@
 #include "platform/services.h"
 #include "platform/widgets.h"
 
-#include "game/core/base.h"
 #include "game/map/worldmap.h"
+#include "game/ui/base_interface.h"
 #include "game/ui/shop_panel.h"
 #include "game/ui/space_log.h"
 #include "game/ui/ui_kit.h"
@@ -31,16 +31,18 @@ void RecordMapClick() {
 
 }  // namespace
 
-void Base::ShowInfoWindow(const std::string& title, const std::string& text) {
+void BaseInterface::ShowInfoWindow(const std::string& title, const std::string& text) {
     ShowInfoWindow(title, text, nullptr, nullptr, nullptr);
 }
 
-void Base::ShowInfoWindow(const std::string& title, const std::string& text, std::function<void()> func) {
+void BaseInterface::ShowInfoWindow(const std::string& title, const std::string& text,
+                                   std::function<void()> func) {
     ShowInfoWindow(title, text, std::move(func), nullptr, nullptr);
 }
 
-void Base::ShowInfoWindow(const std::string& title, const std::string& text, std::function<void()> func,
-                          std::function<void()> yesFunc, std::function<void()> noFunc) {
+void BaseInterface::ShowInfoWindow(const std::string& title, const std::string& text,
+                                   std::function<void()> func, std::function<void()> yesFunc,
+                                   std::function<void()> noFunc) {
     WindowsPanel& windows = Windows();
     PlaySound("scramble4");
     if (!func && !yesFunc && !noFunc) {
@@ -92,12 +94,13 @@ void Base::ShowInfoWindow(const std::string& title, const std::string& text, std
     ui::Show(windows.InfoWindow, true);
 }
 
-void Base::CloseInfoWindow() {
+void BaseInterface::CloseInfoWindow() {
     RecordMapClick();
     ui::Show(Windows().InfoWindow, false);
 }
 
-void Base::ShowEventWindow(const std::string& sprite, const std::string& title, const std::string& text) {
+void BaseInterface::ShowEventWindow(const std::string& sprite, const std::string& title,
+                                    const std::string& text) {
     const WindowsPanel& windows = Windows();
     if (windows.EventWindowImage != nullptr) {
         windows.EventWindowImage->sprite = sprite;
@@ -111,16 +114,16 @@ void Base::ShowEventWindow(const std::string& sprite, const std::string& title, 
     ui::Show(windows.EventWindow, true);
 }
 
-void Base::CloseEventWindow() {
+void BaseInterface::CloseEventWindow() {
     ui::Show(Windows().EventWindow, false);
 }
 
-bool Base::WindowsCoverScreen() const {
+bool BaseInterface::WindowsCoverScreen() const {
     const WindowsPanel& windows = Windows();
     return Visible(windows.EventWindow) || Visible(windows.InfoWindow) || Visible(Shop().root);
 }
 
-bool Base::IsPointerOverUIObject() const {
+bool BaseInterface::IsPointerOverUIObject() const {
     const platform::Input* input = platform::Current().input;
     if (input->TouchCount() == 0) {
         return false;
