@@ -11,6 +11,7 @@
 #include "game/core/base.h"
 #include "game/core/planet_view_scene.h"
 #include "game/core/startup.h"
+#include "game/economy/balance_controls.h"
 #include "game/map/galaxy_scene.h"
 #include "game/map/worldmap.h"
 #include "game/save/version.h"
@@ -105,6 +106,7 @@ void BuildMainScene(platform::Node& root) {
     controller.AddComponent<MyAds>();
     controller.AddComponent<MusicControl>();
     controller.AddComponent<Base>();
+    controller.AddComponent<BalanceControls>();
 }
 
 }  // namespace starhold

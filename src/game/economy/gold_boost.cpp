@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/clock.h"
 #include "platform/log.h"
 #include "platform/services.h"
 #include "platform/widgets.h"
 
 #include "game/core/base.h"
+#include "game/economy/planet.h"
 #include "game/save/player.h"
 #include "game/services/localize.h"
 #include "game/time/time_client.h"
@@ -36,6 +38,21 @@ GameSaveData::AllData* Profile() {
 
 platform::RectTransform* RectOf(platform::Node* node) {
     return node != nullptr ? node->GetComponent<platform::RectTransform>() : nullptr;
+}
+
+// A new multiplier or storage time applies to every planet at once, and the planet shown says so: its
+// production line and its storage capacity.
+void RefreshProduction(BaseEconomy& base) {
+    for (Planet* planet : Base::mainPlanets) {
+        if (planet != nullptr) {
+            planet->UpdateDPS();
+        }
+    }
+    Planet* shown = Base::CurrentMainPlanet();
+    if (shown != nullptr && shown->IsCurrentPlanetView()) {
+        base.UpdateDPSBar(shown->dps);
+        shown->UpdateStorageBar();
+    }
 }
 
 }  // namespace
@@ -75,8 +92,8 @@ bool BaseEconomy::GetBoostEndTime() {
     return true;
 }
 
-// The new multiplier reaches a planet's production when that production is next computed.
 void BaseEconomy::CheckBoost(DateTime now) {
+    const int before = boost;
     if (GetBoostEndTime()) {
         if (boostEndTime > now) {
             boost = saved_boost_id;
@@ -92,6 +109,9 @@ void BaseEconomy::CheckBoost(DateTime now) {
         saved_boost_id = 1;
     }
     SetBoostMarker(boost);
+    if (boost != before) {
+        RefreshProduction(*this);
+    }
 }
 
 void BaseEconomy::RemoveBoost() {
@@ -139,6 +159,8 @@ void BaseEconomy::AddPermanentExtender() {
     }
     data->extender.emplace();
     data->extender->permanent = 1;
+    check_extender_next_time = -1.0;  // in force from this moment, not from the next check
+    CheckExtender(platform::GameTime(), TimeClient::GetCurrentTime());
     Player::TimeTillSaveMinus(100);
     ShowInfoWindow(Localize("info"), Localize("_permanent_ext_added"));
 }
@@ -157,6 +179,7 @@ void BaseEconomy::CheckExtender(double game_seconds, DateTime now) {
         return;
     }
     check_extender_next_time = game_seconds + 1.0;
+    const bool before = extender;
     if (!GetExtenderEndTime()) {
         extender = false;
     } else if (Profile()->extender->permanent > 0 || extenderEndTime > now) {
@@ -166,6 +189,9 @@ void BaseEconomy::CheckExtender(double game_seconds, DateTime now) {
         RemoveExtender();
     }
     ShowExtenderOnStoragePanel();
+    if (extender != before) {
+        RefreshProduction(*this);
+    }
 }
 
 void BaseEconomy::RemoveExtender() {
