@@ -31,12 +31,13 @@ void FlyingNumber::Prepare() {
         base_size_ = rect->size_delta;
     }
     lifetime = 0.8F;
-    up_speed = platform::Screen().size_px.y / 5.0F;
+    up_speed = kRiseUnits * ui::CanvasScaleOf(GetNode());
     animate = false;
     GetNode().SetActive(false);
 }
 
 void FlyingNumber::SetScale(float scale) {
+    scale_ = scale;
     GetNode().GetTransform().local_scale = glm::vec3(scale);
     if (rect != nullptr) {
         rect->size_delta = base_size_ * scale;
@@ -50,8 +51,11 @@ void FlyingNumber::SetScale(float scale) {
 void FlyingNumber::Begin(float direction) {
     dir = direction;
     life = 0.0F;
-    // Screen y grows downwards: rising is a smaller y.
-    target_pos = ui::ScreenPosition(GetNode()) + glm::vec2(0.0F, -up_speed * dir);
+    // Screen y grows downwards: rising is a smaller y. A big number rises no further than a small one, so
+    // a trader ship's reward stays clear of the header above it.
+    up_speed = kRiseUnits * ui::CanvasScaleOf(GetNode());  // the window may have changed size
+    start_pos_ = ui::ScreenPosition(GetNode());
+    target_pos = start_pos_ + glm::vec2(0.0F, -up_speed * std::min(scale_, 1.0F) * dir);
     if (ui_text != nullptr) {
         ui_text->color.a = 1.0F;
     }
@@ -63,17 +67,17 @@ void FlyingNumber::Update() {
     if (!animate) {
         return;
     }
-    const auto dt = static_cast<float>(platform::FrameDeltaTime());
-    life += dt;
-    if (life > lifetime) {
-        GetNode().SetActive(false);
-    }
-    const glm::vec2 now = ui::ScreenPosition(GetNode());
-    const float blend = std::clamp(dt * lifetime, 0.0F, 1.0F);
-    ui::PlaceAtScreenPoint(GetNode(), now + (target_pos - now) * blend);
+    life += static_cast<float>(platform::FrameDeltaTime());
+    const float t = lifetime > 0.0F ? std::clamp(life / lifetime, 0.0F, 1.0F) : 1.0F;
+    // Quick at first, settling at the target; fully shown for the first half, then fading out.
+    const float eased = 1.0F - (1.0F - t) * (1.0F - t);
+    ui::PlaceAtScreenPoint(GetNode(), start_pos_ + (target_pos - start_pos_) * eased);
     if (ui_text != nullptr) {
-        const float half = lifetime * 0.5F;
-        ui_text->color.a = life < half ? 1.0F : 1.0F - 0.5F * (life - half) / lifetime;
+        ui_text->color.a = t < 0.5F ? 1.0F : 2.0F * (1.0F - t);
+    }
+    if (life >= lifetime) {
+        animate = false;
+        GetNode().SetActive(false);
     }
 }
 

@@ -10,11 +10,14 @@
 
 namespace starhold {
 
-// A number rising from where it was popped. Positions are screen pixels.
+// A number rising a short way from where it was popped, then fading out: it stays beside what earned it and
+// never reaches the counters above. Positions are screen pixels.
 class FlyingNumber : public platform::ComponentOf<FlyingNumber> {
   public:
+    static constexpr float kRiseUnits = 60.0F;  // canvas units a number of scale 1 or less rises
+
     float life = 0.0F;            // s since Animate
-    float up_speed = 0.0F;        // pixels the number rises over its life (screen height / 5)
+    float up_speed = 0.0F;        // pixels a number of scale 1 or less rises over its life
     float lifetime = 0.8F;        // s
     float dir = 1.0F;             // +1 rises, -1 sinks
     glm::vec2 target_pos{0.0F};   // screen pixels
@@ -35,6 +38,8 @@ class FlyingNumber : public platform::ComponentOf<FlyingNumber> {
   private:
     void Begin(float direction);
 
+    glm::vec2 start_pos_{0.0F};  // screen pixels
+    float scale_ = 1.0F;
     glm::vec2 base_size_{0.0F};  // canvas units
     int base_font_size_ = 0;     // canvas units
 };

@@ -24,7 +24,7 @@ namespace {
 
 constexpr float kScoreIconSpeed = 1500.0F;  // pixels per second
 constexpr float kScoreIconSpread = 100.0F;  // pixels
-constexpr int kCaptionSpread = 100;         // pixels around the planet caption a number pops at
+constexpr int kCaptionSpread = 100;         // canvas units beside and below the planet caption
 
 // The main planet whose currency is in play: the current planet's own view, else its system's main planet.
 const Planet* CurrencyPlanet() {
@@ -40,6 +40,11 @@ const Planet* CurrencyPlanet() {
 
 glm::vec2 ScreenMiddle() {
     return platform::Screen().size_px * 0.5F;
+}
+
+// An amount with its sign: "+12", "-50".
+std::string SignedAmount(int64_t s) {
+    return s > 0 ? "+" + BaseShared::FormatCurrency(s) : BaseShared::FormatCurrency(s);
 }
 
 }  // namespace
@@ -60,22 +65,26 @@ void BaseInterface::PrepareEffects() {
     }
 }
 
+// Never above the caption: a number rising from there stays clear of the stats panel's counters.
 void BaseInterface::PopScoreText(int64_t s) {
     const platform::Text* caption = Header().PlanetText;
     glm::vec2 pos = caption != nullptr ? ui::ScreenPosition(caption->GetNode()) : ScreenMiddle();
     platform::Random& random = *platform::Current().random;
+    const float scale = caption != nullptr ? ui::CanvasScaleOf(caption->GetNode()) : 1.0F;
     pos += glm::vec2(static_cast<float>(random.RangeInt(-kCaptionSpread, kCaptionSpread)),
-                     static_cast<float>(random.RangeInt(-kCaptionSpread, kCaptionSpread)));
+                     static_cast<float>(random.RangeInt(0, kCaptionSpread))) *
+           scale;
     PopScoreText(s, pos, 1.0F, true);
 }
 
+// Nothing earned shows nothing: no "0" and no icon.
 void BaseInterface::PopScoreText(int64_t s, glm::vec2 pos, float scale, bool flyIcon) {
     const std::vector<FlyingNumber*>& pool = Effects().flying_score_texts;
-    if (pool.empty()) {
+    if (pool.empty() || s == 0) {
         return;
     }
     FlyingNumber* number = pool[cur_text_id % pool.size()];
-    PopText(FormatCurrency(s), pos, scale, s < 0 ? ui::kRed : number->color);
+    PopText(SignedAmount(s), pos, scale, s < 0 ? ui::kRed : number->color);
     if (flyIcon) {
         LaunchFlyingFx(pos, GetCurFlyingFxTarget(), kScoreIconSpeed, kScoreIconSpread);
     }

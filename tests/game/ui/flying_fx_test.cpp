@@ -1,5 +1,7 @@
 // Flying numbers and icons from their pools on the running game, and the drifting motion of bubbles.
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -30,6 +32,10 @@ size_t CountNodes(const platform::Node& node) {
     return count;
 }
 
+platform::Rect RectOf(const platform::Node& node) {
+    return node.GetComponent<platform::RectTransform>()->ScreenRect();
+}
+
 void ExpectNear(glm::vec2 actual, glm::vec2 expected) {
     EXPECT_NEAR(actual.x, expected.x, 0.01F);
     EXPECT_NEAR(actual.y, expected.y, 0.01F);
@@ -51,16 +57,29 @@ class FlyingFx : public testing::Test {
     Base* base = nullptr;
 };
 
-TEST_F(FlyingFx, ANegativeScorePopsInRedAPositiveOneInTheNumbersOwnColour) {
-    FlyingNumber& first = *base->Effects().flying_score_texts[0];
-    FlyingNumber& second = *base->Effects().flying_score_texts[1];
-    base->PopScoreText(-50, {300.0F, 600.0F}, 1.0F, false);
-    base->PopScoreText(50, {300.0F, 600.0F}, 1.0F, false);
-    EXPECT_EQ(first.ui_text->color, ui::kRed);
-    EXPECT_EQ(first.ui_text->text, Base::FormatCurrency(-50));
-    EXPECT_EQ(second.ui_text->color, second.color);
-    EXPECT_NE(second.color, ui::kRed);
-    EXPECT_EQ(second.ui_text->text, Base::FormatCurrency(50));
+TEST_F(FlyingFx, AScorePopsWithItsSignNegativeInRedAndNothingForZero) {
+    struct Case {
+        int64_t score;
+        const char* text;
+        bool red;
+    };
+    const Case cases[] = {{-50, "-50", true}, {50, "+50", false}, {12345, "+12.35k", false}};
+    game.RunFrames(60);  // the numbers of the start have faded
+    for (const Case& c : cases) {
+        FlyingNumber& number = *base->Effects().flying_score_texts[Base::cur_text_id];
+        base->PopScoreText(c.score, {300.0F, 600.0F}, 1.0F, false);
+        EXPECT_EQ(number.ui_text->text, c.text);
+        EXPECT_EQ(number.ui_text->color, c.red ? ui::kRed : number.color) << c.text;
+        EXPECT_NE(number.color, ui::kRed);
+    }
+    // A trader ship's last taps earn nothing: no "0" flies and no icon.
+    const size_t text_id = Base::cur_text_id;
+    const size_t image_id = Base::cur_image_id;
+    base->PopScoreText(0, {300.0F, 600.0F}, 2.0F, true);
+    EXPECT_EQ(Base::cur_text_id, text_id);
+    EXPECT_EQ(Base::cur_image_id, image_id);
+    EXPECT_FALSE(base->Effects().flying_score_texts[text_id]->GetNode().ActiveSelf());
+    EXPECT_FALSE(base->Effects().flying_score_images[image_id]->GetNode().ActiveSelf());
 }
 
 TEST_F(FlyingFx, ABurstLargerThanThePoolReusesTheOldestElements) {
@@ -76,7 +95,7 @@ TEST_F(FlyingFx, ABurstLargerThanThePoolReusesTheOldestElements) {
     // The 21st pop takes the first number (still in flight) and its icon, which jump to the new point.
     base->PopScoreText(777, {500.0F, 1200.0F}, 2.0F, true);
     const FlyingNumber& reused = *base->Effects().flying_score_texts[0];
-    EXPECT_EQ(reused.ui_text->text, Base::FormatCurrency(777));
+    EXPECT_EQ(reused.ui_text->text, "+777");
     ExpectNear(ui::ScreenPosition(reused.GetNode()), {500.0F, 1200.0F});
     EXPECT_FLOAT_EQ(reused.rect->size_delta.x,
                     2.0F * base->Effects().flying_score_texts[1]->rect->size_delta.x);
@@ -87,14 +106,51 @@ TEST_F(FlyingFx, ABurstLargerThanThePoolReusesTheOldestElements) {
     EXPECT_EQ(CountNodes(*effects), nodes) << "no object is made per pop";
 }
 
-TEST_F(FlyingFx, ANumberRisesFadesToAboutThreeQuartersAndHides) {
-    FlyingNumber& number = *base->Effects().flying_score_texts[0];
-    base->PopText("hello", {400.0F, 1000.0F}, 1.0F, ui::kGreen);
-    const float start_y = ui::ScreenPosition(number.GetNode()).y;
-    ASSERT_TRUE(game.RunUntil([&] { return !number.GetNode().ActiveSelf(); }, 200));
-    EXPECT_LT(ui::ScreenPosition(number.GetNode()).y, start_y) << "screen y grows downwards";
-    EXPECT_NEAR(number.ui_text->color.a, 0.75F, 0.05F);
-    EXPECT_EQ(number.ui_text->text, "hello");
+TEST_F(FlyingFx, ANumberRisesAShortWayFadesOutAndHides) {
+    // The layout is 1080x1920 here: one canvas unit is one pixel. Big numbers rise no further than small.
+    const struct {
+        float scale;
+        float rise_px;
+    } cases[] = {{0.5F, 30.0F}, {1.0F, 60.0F}, {2.0F, 60.0F}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scale);
+        FlyingNumber& number = *base->Effects().flying_score_texts[Base::cur_text_id];
+        base->PopText("hello", {400.0F, 1000.0F}, c.scale, ui::kGreen);
+        game.RunFrames(1);
+        EXPECT_EQ(number.ui_text->color.a, 1.0F) << "fully shown at first";
+        float lowest_alpha = 1.0F;
+        ASSERT_TRUE(game.RunUntil(
+            [&] {
+                lowest_alpha = std::min(lowest_alpha, number.ui_text->color.a);
+                return !number.GetNode().ActiveSelf();
+            },
+            200));
+        EXPECT_NEAR(ui::ScreenPosition(number.GetNode()).y, 1000.0F - c.rise_px, 0.5F) << "y grows downwards";
+        EXPECT_NEAR(ui::ScreenPosition(number.GetNode()).x, 400.0F, 0.01F);
+        EXPECT_LT(lowest_alpha, 0.1F) << "faded out";
+        EXPECT_EQ(number.ui_text->text, "hello");
+    }
+}
+
+// The stats panel pops a planet's balance change at its counter; the number must not pass over the gold
+// label right above the counters, or gold would seem to change.
+TEST_F(FlyingFx, ABalanceChangeRisesInsideItsCounterClearOfTheGoldLabel) {
+    Planet& planet = *Base::mainPlanets[0];
+    game.RunFrames(2);
+    const size_t next = Base::cur_text_id;
+    planet.AddPermanentScore(1125, false);
+    game.RunFrames(1);
+    FlyingNumber& number = *base->Effects().flying_score_texts[next];
+    ASSERT_TRUE(number.GetNode().ActiveSelf());
+    EXPECT_EQ(number.ui_text->text, "+1125");
+    const platform::Rect gold = RectOf(base->Stats().GoldText->GetNode());
+    const platform::Rect cell = RectOf(*base->Stats().planetScoreTexts[0]->GetNode().Parent());
+    while (number.GetNode().ActiveSelf()) {
+        const platform::Rect at = RectOf(number.GetNode());
+        ASSERT_GT(at.min.y, gold.max.y) << "over the gold label";
+        ASSERT_TRUE(cell.Contains(at.Center())) << "left its counter";
+        game.RunFrames(1);
+    }
 }
 
 TEST_F(FlyingFx, AnIconAtItsTargetVanishesNextFrameWithTheCoinSoundOnlyWhenAsked) {
