@@ -110,6 +110,9 @@ struct DrawnWidget {
 };
 const DrawnWidget kDrawnWidgets[] = {
     {"loading", "Canvas/LoadingScreen_2/TextLoading"},
+    {"loading", "Canvas/LoadingScreen_2/Title"},
+    {"loading", "Canvas/LoadingScreen_2/Picture"},
+    {"loading", "Canvas/LoadingScreen_2/ProgressFrame"},
     {"started", "Canvas/SafeAreaPanel/WorldmapUI/Bottom/SelectedRoot/PlanetBuyButton2"},
     {"started", "Canvas/SafeAreaPanel/StatsPanel/GoldButton/GoldText"},
     {"planet", "Canvas/SafeAreaPanel/StatsPanel/GoldButton/GoldText"},

@@ -424,6 +424,112 @@ RgbaImage Background(uint32_t seed) {
     return image;
 }
 
+// Bilinear sample of a planet picture at longitude `lon` (radians, wrapping) and latitude `lat`.
+glm::vec3 SampleSphere(const RgbaImage& surface, float lon, float lat) {
+    const float u = lon / (2.0F * kPi) * static_cast<float>(surface.width) - 0.5F;
+    const float v = std::clamp((0.5F - lat / kPi) * static_cast<float>(surface.height) - 0.5F, 0.0F,
+                               static_cast<float>(surface.height - 1));
+    const float fu = std::floor(u);
+    const float fv = std::floor(v);
+    const float tu = u - fu;
+    const float tv = v - fv;
+    const auto wrap = [&](int x) { return ((x % surface.width) + surface.width) % surface.width; };
+    const int x0 = wrap(static_cast<int>(fu));
+    const int x1 = wrap(static_cast<int>(fu) + 1);
+    const int y0 = static_cast<int>(fv);
+    const int y1 = std::min(y0 + 1, surface.height - 1);
+    const auto at = [&](int x, int y) { return glm::vec3(surface.Get(x, y)); };
+    return glm::mix(glm::mix(at(x0, y0), at(x1, y0), tu), glm::mix(at(x0, y1), at(x1, y1), tu), tv);
+}
+
+// The loading screen's picture: a ringed, sunlit planet on a transparent square. The planet wears the first
+// surface, turned and tilted; the ring's near half passes in front of it, its far half behind.
+RgbaImage LoadingArt(uint32_t seed) {
+    constexpr int kSize = 768;
+    constexpr float kRadius = 200.0F;    // planet, pixels
+    constexpr float kGlow = 0.14F;       // atmosphere beyond the limb, share of the radius
+    constexpr float kRingInner = 1.35F;  // share of the radius
+    constexpr float kRingOuter = 1.85F;
+    constexpr float kRingFlatness = 0.26F;               // minor over major axis of the ring's ellipse
+    constexpr float kRingAngle = -16.0F * kPi / 180.0F;  // the ring rises to the right
+    constexpr float kTilt = 22.0F * kPi / 180.0F;        // the planet's axis against the screen's
+    const RgbaImage surface = Surface(0, seed);
+    const GradientNoise bands(seed ^ 0x2c1b3c6dU);
+    const glm::vec3 light = glm::normalize(glm::vec3(-0.55F, -0.45F, 0.70F));  // x right, y down, z out
+    const glm::vec3 ring_color = Rgb(226, 205, 168);
+    const glm::vec3 air = Rgb(110, 180, 255);
+    const float cos_ring = std::cos(kRingAngle);
+    const float sin_ring = std::sin(kRingAngle);
+    const float cos_tilt = std::cos(kTilt);
+    const float sin_tilt = std::sin(kTilt);
+    RgbaImage image(kSize, kSize);
+    ParallelRows(kSize, [&](int first, int last) {
+        for (int y = first; y < last; ++y) {
+            for (int x = 0; x < kSize; ++x) {
+                const float dx = (static_cast<float>(x) + 0.5F - kSize * 0.5F) / kRadius;
+                const float dy = (static_cast<float>(y) + 0.5F - kSize * 0.5F) / kRadius;
+                const float d2 = dx * dx + dy * dy;
+                // The ring in its own frame: u along it, v across (positive: the near half, below).
+                const float u = dx * cos_ring + dy * sin_ring;
+                const float v = -dx * sin_ring + dy * cos_ring;
+                const float r = std::sqrt(u * u + (v / kRingFlatness) * (v / kRingFlatness));
+                glm::vec4 ring{0.0F};
+                if (r > kRingInner && r < kRingOuter) {
+                    const float edge = glm::smoothstep(kRingInner, kRingInner + 0.03F, r) *
+                                       (1.0F - glm::smoothstep(kRingOuter - 0.05F, kRingOuter, r));
+                    const float gap =
+                        1.0F - 0.85F * (1.0F - glm::smoothstep(0.0F, 0.025F, std::abs(r - 1.62F)));
+                    const float stripes = 0.6F + 0.4F * bands.Fbm(glm::vec3(r * 9.0F, 0.5F, 0.5F), 3);
+                    const float shade = v < 0.0F ? 0.75F : 1.0F;  // the far half lies in the planet's shade
+                    ring =
+                        glm::vec4(ring_color * shade * (0.85F + 0.3F * stripes), 0.9F * edge * gap * stripes);
+                }
+                glm::vec4 color{0.0F};
+                if (d2 < 1.0F) {
+                    const glm::vec3 n{dx, dy, std::sqrt(1.0F - d2)};
+                    // To the picture's frame (y up), tilted about the view axis.
+                    const glm::vec3 w{n.x * cos_tilt + n.y * sin_tilt, n.x * sin_tilt - n.y * cos_tilt, n.z};
+                    const float lat = std::asin(std::clamp(w.y, -1.0F, 1.0F));
+                    const float lon = std::atan2(w.z, w.x) + kPi;
+                    const glm::vec3 ground = SampleSphere(surface, lon, lat);
+                    const float diffuse = std::max(glm::dot(n, light), 0.0F);
+                    const float rim = std::pow(1.0F - n.z, 3.0F);
+                    glm::vec3 lit = ground * (0.06F + 1.05F * diffuse) + air * rim * (0.15F + 0.6F * diffuse);
+                    const float specular =
+                        std::pow(std::max(glm::dot(glm::reflect(-light, n), {0, 0, 1}), 0.0F), 24.0F);
+                    lit += glm::vec3(0.25F) * specular * diffuse;
+                    // A soft limb instead of a jagged one.
+                    const float limb = 1.0F - glm::smoothstep(1.0F - 2.0F / kRadius, 1.0F, std::sqrt(d2));
+                    color = glm::vec4(glm::min(lit, glm::vec3(1.0F)), limb);
+                }
+                const float d = std::sqrt(d2);
+                if (d > 1.0F - 2.0F / kRadius && d < 1.0F + kGlow) {
+                    const float fade = 1.0F - (d - 1.0F) / kGlow;
+                    const float sunward = 0.35F + 0.65F * std::max(0.0F, -(dx * light.x + dy * light.y) / d);
+                    const glm::vec4 glow{air, 0.75F * fade * fade * sunward};
+                    // The glow lies behind the planet's body.
+                    const float a = color.a + glow.a * (1.0F - color.a);
+                    if (a > 0.0F) {
+                        color =
+                            glm::vec4((glm::vec3(color) * color.a + air * glow.a * (1.0F - color.a)) / a, a);
+                    }
+                }
+                const bool near_half = v > 0.0F;
+                const glm::vec4 over = near_half ? ring : color;
+                const glm::vec4 under = near_half ? color : ring;
+                const float a = over.a + under.a * (1.0F - over.a);
+                glm::vec4 out{0.0F};
+                if (a > 0.0F) {
+                    out = glm::vec4(
+                        (glm::vec3(over) * over.a + glm::vec3(under) * under.a * (1.0F - over.a)) / a, a);
+                }
+                image.Set(x, y, out);
+            }
+        }
+    });
+    return image;
+}
+
 // The index after `prefix`, or -1.
 int IndexAfter(std::string_view name, std::string_view prefix) {
     if (!name.starts_with(prefix)) {
@@ -441,14 +547,18 @@ int IndexAfter(std::string_view name, std::string_view prefix) {
 }  // namespace
 
 bool IsGeneratedTextureName(std::string_view name) {
-    return name == "bg/stars" || name.starts_with("planet/tex/") || name.starts_with("planet/grey/") ||
-           name.starts_with("planet/mask/") || name.starts_with("planet/trees/");
+    return name == "bg/stars" || name == "art/loading" || name.starts_with("planet/tex/") ||
+           name.starts_with("planet/grey/") || name.starts_with("planet/mask/") ||
+           name.starts_with("planet/trees/");
 }
 
 std::optional<RgbaImage> GenerateTexture(std::string_view name) {
     const uint32_t seed = HashText(name.data(), name.size());
     if (name == "bg/stars") {
         return Background(seed);
+    }
+    if (name == "art/loading") {
+        return LoadingArt(seed);
     }
     if (const int i = IndexAfter(name, "planet/tex/"); i >= 0 && i < GeneratedTextureCounts::kSurfaces) {
         return Surface(i, seed);

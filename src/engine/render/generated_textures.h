@@ -1,5 +1,5 @@
-// Textures made from seeded noise: planet surfaces, grey moon surfaces, blend masks, tree cover and the
-// deep-space background.
+// Textures made from seeded noise: planet surfaces, grey moon surfaces, blend masks, tree cover, the
+// deep-space background and the loading screen's picture.
 #pragma once
 
 #include <optional>
@@ -10,8 +10,9 @@
 namespace engine {
 
 // Names: "planet/tex/<n>", "planet/grey/<n>", "planet/mask/<n>", "planet/trees/<n>" (n from 0 below the
-// counts) and "bg/stars". Planet pictures are equirectangular (u around the equator, v from the north pole)
-// so they wrap the "sphere" mesh without seams.
+// counts), "bg/stars" and "art/loading" (a ringed planet on a transparent square). Planet pictures are
+// equirectangular (u around the equator, v from the north pole) so they wrap the "sphere" mesh without
+// seams.
 struct GeneratedTextureCounts {
     static constexpr int kSurfaces = 16;
     static constexpr int kGrey = 10;

@@ -18,6 +18,7 @@
 #include "game/services/my_ads.h"
 #include "game/services/my_play_services.h"
 #include "game/time/time_client.h"
+#include "game/ui/loading_screen_layout.h"
 #include "game/ui/music_control.h"
 #include "game/ui/network_overlay.h"
 #include "game/ui/planet_view_layout.h"
@@ -27,9 +28,6 @@
 namespace starhold {
 
 namespace {
-
-const platform::Color kLoadingBackground{0.03F, 0.04F, 0.10F, 1.0F};
-const platform::Color kLoadingTextColor{0.85F, 0.90F, 1.0F, 1.0F};
 
 platform::Node& AddCanvas(platform::Node& parent, const std::string& name, int sort_order) {
     platform::Node& canvas = parent.AddChild(name);
@@ -46,26 +44,11 @@ platform::Node& AddPanel(platform::Node& parent, const std::string& name) {
     return panel;
 }
 
-// A full-screen loading screen with its text line near the bottom.
-platform::Node& AddLoadingScreen(platform::Node& canvas, const std::string& name) {
-    platform::Node& screen = AddPanel(canvas, name);
-    screen.AddComponent<platform::Image>().color = kLoadingBackground;
-    platform::Node& line = screen.AddChild("TextLoading");
-    auto& rect = line.AddComponent<platform::RectTransform>();
-    rect.anchor_min = {0.0F, 0.8F};
-    rect.anchor_max = {1.0F, 0.9F};
-    rect.size_delta = {-80.0F, 0.0F};
-    auto& text = line.AddComponent<platform::Text>();
-    text.color = kLoadingTextColor;
-    text.font_size = 44;
-    return screen;
-}
-
 }  // namespace
 
 void BuildStartupScene(platform::Node& root, const std::string& version) {
     platform::Node& canvas = AddCanvas(root, "CanvasLoading", 10);
-    AddLoadingScreen(canvas, "LoadingScreen").SetActive(false);
+    BuildLoadingScreen(canvas, "LoadingScreen").SetActive(false);
     AddPanel(canvas, "Policy").SetActive(false);
     if (Version::Instance == nullptr) {
         platform::Node& version_node = root.AddChild("Version");
@@ -83,7 +66,7 @@ void BuildMainScene(platform::Node& root) {
     platform::Node& overlay = AddPanel(canvas, "NetworkOverlay");
     overlay.AddComponent<NetworkOverlay>();
     overlay.SetActive(false);
-    AddLoadingScreen(canvas, "LoadingScreen_2");
+    BuildLoadingScreen(canvas, "LoadingScreen_2");
 
     platform::Node& build_view = root.AddChild("BuildView");
     BuildPlanetViews(root, build_view);

@@ -2,6 +2,8 @@
 // relies on, every catalogue sprite resolves to a real picture, particles follow rate, bursts and lifetime.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "engine/render/generated_textures.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/sprite_catalog.h"
@@ -50,6 +52,33 @@ TEST(GeneratedTextures, EachNameGivesItsOwnPictureTheSameEveryTime) {
     const auto stars = engine::GenerateTexture("bg/stars");
     ASSERT_TRUE(stars);
     EXPECT_GT(stars->height, stars->width);  // portrait
+}
+
+// The loading screen's ringed planet: a square picture, the same every time, clear around the planet and
+// its ring so the stars behind show, the planet opaque, the ring reaching out on both sides.
+TEST(GeneratedTextures, TheLoadingPictureIsARingedPlanetOnAClearSquare) {
+    ASSERT_TRUE(engine::IsGeneratedTextureName("art/loading"));
+    const auto art = engine::GenerateTexture("art/loading");
+    const auto again = engine::GenerateTexture("art/loading");
+    ASSERT_TRUE(art && again);
+    EXPECT_EQ(art->pixels, again->pixels);
+    ASSERT_EQ(art->width, art->height);
+    const int n = art->width;
+    const auto alpha = [&](int x, int y) { return art->At(x, y)[3]; };
+    const std::pair<int, int> clear[] = {{0, 0}, {n - 1, 0}, {0, n - 1}, {n - 1, n - 1}, {n / 2, 2}};
+    for (const auto& [x, y] : clear) {
+        EXPECT_EQ(alpha(x, y), 0) << x << "," << y;
+    }
+    EXPECT_EQ(alpha(n / 2, n / 2), 255) << "the planet";
+    // Along the middle row, beyond the planet on both sides, the ring shows.
+    int left = 0;
+    int right = 0;
+    for (int x = 0; x < n / 8 * 2; ++x) {
+        left += alpha(x, n / 2 + n / 16) > 64 ? 1 : 0;
+        right += alpha(n - 1 - x, n / 2 - n / 16) > 64 ? 1 : 0;
+    }
+    EXPECT_GT(left, 0);
+    EXPECT_GT(right, 0);
 }
 
 TEST(SpriteCatalogParse, BrokenEntriesAreNamedInTheError) {
