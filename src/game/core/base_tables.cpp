@@ -41,15 +41,23 @@ void Base::PrepareDefences() {
     defencesMaxUnitsBonus = DefencesMaxUnitsBonus(defences);
 }
 
-// The element kinds and their names; their stock and effects come with terraforming.
+// The element kinds, their pictures and names; their stock and effects come with terraforming. Ground pays
+// for the first ground layer, water for the second, flora for trees, colour patterns for building tints.
 void Base::PrepareTerraElements() {
-    static constexpr const char* kTitles[kTerraElementKinds] = {"element_water", "element_air",
-                                                                "element_soil", "element_life"};
+    struct Kind {
+        const char* sprite;
+        const char* title;
+    };
+    static constexpr Kind kKinds[kTerraElementKinds] = {{"icon/element/0", "ground_element"},
+                                                        {"icon/element/1", "water_element"},
+                                                        {"icon/element/2", "flora_element"},
+                                                        {"icon/element/3", "color_pattern"}};
     terraElements.clear();
     for (int i = 0; i < kTerraElementKinds; ++i) {
         TerraElement element;
         element.id = i;
-        element.title = kTitles[i];
+        element.sprite = kKinds[i].sprite;
+        element.title = kKinds[i].title;
         terraElements.push_back(element);
     }
 }

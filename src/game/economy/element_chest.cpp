@@ -53,7 +53,8 @@ void ShowFound(BaseInterface& base, const Found& found) {
     if (text.empty()) {
         return;
     }
-    base.ShowEventWindow("icon/element/" + std::to_string(most), Localize("congradulations"), text);
+    const std::string picture = most < Base::terraElements.size() ? Base::terraElements[most].sprite : "";
+    base.ShowEventWindow(picture, Localize("congradulations"), text);
 }
 
 }  // namespace

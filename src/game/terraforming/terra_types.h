@@ -18,8 +18,9 @@ struct TerraFactor {
 // A terraforming element kind and the player's stock of it.
 struct TerraElement {
     int id = 0;
-    std::string title;  // localisation key
-    int count = 0;      // stock, mirrored in the profile's elements array
+    std::string sprite;  // its picture, which shows what its title names
+    std::string title;   // localisation key
+    int count = 0;       // stock, mirrored in the profile's elements array
 
     // The stock from the profile (0 when the profile holds none for this kind).
     void Load();

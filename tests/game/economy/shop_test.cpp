@@ -2,9 +2,13 @@
 // extender offer once owned, swipes that buy nothing, and gold packs bought through the local store.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "engine/render/sprite_catalog.h"
+#include "engine/system/table_localization.h"
 #include "game/core/base.h"
 #include "game/economy/shop_catalog.h"
 #include "game/economy/shop_purchases.h"
@@ -152,6 +156,46 @@ TEST_F(Shop, AChestAddsItsElementsToTheStock) {
     EXPECT_EQ(total, 8);
     EXPECT_TRUE(base->Windows().EventWindow->ActiveSelf()) << "the chest shows what it held";
     EXPECT_EQ(base->Windows().EventWindowTitle->text, Localize("congradulations"));
+}
+
+// Names, pictures and the order of the elements belong together: ground pays for the first ground layer,
+// water for the second, flora for trees, colour patterns for building tints. A picture that slipped to a
+// neighbour ("+1 Water" with a rock) is caught here, against the shipped tables.
+TEST_F(Shop, EachElementWearsTheIconOfItsNameAndTheChestShowsIt) {
+    engine::SpriteCatalog catalog;
+    std::string error;
+    ASSERT_TRUE(catalog.Load(std::string(STARHOLD_ASSETS_DIR) + "/sprites/catalog.json", error)) << error;
+    const engine::TableLocalization texts(std::string(STARHOLD_ASSETS_DIR) + "/localization");
+    const struct {
+        const char* title;
+        const char* english;
+        char32_t emoji;
+    } kinds[] = {{"ground_element", "Ground", U'\U0001FAA8'},          // rock
+                 {"water_element", "Water", U'\U0001F4A7'},            // droplet
+                 {"flora_element", "Flora", U'\U0001F33F'},            // herb
+                 {"color_pattern", "Colour pattern", U'\U0001F3A8'}};  // palette
+    ASSERT_EQ(Base::terraElements.size(), std::size(kinds));
+    for (size_t id = 0; id < std::size(kinds); ++id) {
+        const TerraElement& element = Base::terraElements[id];
+        SCOPED_TRACE(element.title);
+        EXPECT_EQ(element.id, static_cast<int>(id));
+        EXPECT_EQ(element.title, kinds[id].title);
+        EXPECT_EQ(texts.Get(element.title), kinds[id].english);
+        const engine::SpriteSource* picture = catalog.Find(element.sprite);
+        ASSERT_NE(picture, nullptr) << element.sprite;
+        EXPECT_EQ(picture->emoji, kinds[id].emoji);
+    }
+
+    // A chest of one element: the window's line names it and its picture is that element's.
+    base->SaveGold(100);
+    base->OpenShop(0, 7);
+    ASSERT_TRUE(Buy(6));
+    const auto found = std::find_if(
+        Base::terraElements.begin(), Base::terraElements.end(), [&](const TerraElement& element) {
+            return base->Windows().EventWindowText->text == "+1 " + Localize(element.title);
+        });
+    ASSERT_NE(found, Base::terraElements.end()) << base->Windows().EventWindowText->text;
+    EXPECT_EQ(base->Windows().EventWindowImage->sprite, found->sprite);
 }
 
 TEST_F(Shop, TheOwnedExtenderCannotBeBoughtAgain) {
