@@ -10,6 +10,7 @@
 #include "game/core/base.h"
 #include "game/economy/bubble_spawner.h"
 #include "game/economy/planet.h"
+#include "game/economy/shortage_text.h"
 #include "game/economy/trader_ship.h"
 #include "game/map/planet_base.h"
 #include "game/map/worldmap.h"
@@ -266,8 +267,8 @@ void BaseEconomy::BuyPlanetId(int planet_id) {
         return;
     }
     if (payer->PermanentScore() < planet->unlock_price) {
-        const std::string text = Localize("not enough resources");
-        ShowInfoWindow(text, text, [] {});
+        ShowInfoWindow(Localize("not enough resources"),
+                       ShortageText(planet->unlock_price - payer->PermanentScore(), payer->id), [] {});
         return;
     }
     PlaySound("achieve");

@@ -21,6 +21,7 @@
 #include "game/ui/shop_panel.h"
 #include "game/ui/shop_scroll.h"
 #include "game/ui/stats_panel.h"
+#include "game/ui/text_format.h"
 #include "game/ui/ui_kit.h"
 
 #include "game/core/safeguards.h"
@@ -247,8 +248,13 @@ void BaseEconomy::ShopGoldPacks_Prepare() {
             continue;
         }
         const platform::Product& product = products.at(i);
+        // One line tells the amount; the store's title shows only when it says more than the amount does.
+        const std::string amount = std::to_string(product.gold_amount);
+        // A text without its place for the number (a missing translation) never hides the number.
+        const std::string format = Localize("gold_amount");
+        SetText(cell.amount, format.find("{0}") != std::string::npos ? FillIn(format, {amount}) : amount);
         SetText(cell.title, product.title);
-        SetText(cell.amount, std::to_string(product.gold_amount));
+        ui::Show(cell.title, product.title.find(amount) == std::string::npos);
         SetText(cell.price, product.price_text);
         if (cell.buy != nullptr) {
             cell.buy->OnClick.SetListener([this, id = product.id] {
