@@ -335,10 +335,10 @@ void SqlitePreferenceStore::MoveAside(const std::string& problem) {
                        "); moved it to " + Quote(moved_aside_) + " and started a fresh store");
 }
 
-void SqlitePreferenceStore::TryReopen() {
+bool SqlitePreferenceStore::TryReopen() {
     const auto now = std::chrono::steady_clock::now();
     if (now - last_try_ < options_.retry_interval) {
-        return;
+        return false;
     }
     last_try_ = now;
     std::map<std::string, PrefValue, std::less<>> session = std::move(values_);
@@ -349,7 +349,7 @@ void SqlitePreferenceStore::TryReopen() {
     if (!Open()) {
         values_ = std::move(session);
         status_ = before;
-        return;
+        return false;
     }
     if (values_.empty() && repairs_.empty()) {
         // Nothing was saved there: what was set meanwhile is written now.
@@ -359,7 +359,7 @@ void SqlitePreferenceStore::TryReopen() {
         }
         platform::LogInfo("Preferences: the store " + Quote(file_) + " can be used again; writing the " +
                           std::to_string(values_.size()) + " value(s) set meanwhile");
-        return;
+        return false;
     }
     // The disk holds saved values: they are the player's, and what was set meanwhile never goes over them.
     dirty_keys_.clear();
@@ -368,6 +368,7 @@ void SqlitePreferenceStore::TryReopen() {
     platform::LogError("Preferences: the store " + Quote(file_) + " can be used again and holds " +
                        std::to_string(values_.size()) + " saved value(s); they replace the " +
                        std::to_string(session.size()) + " value(s) set while it could not be used");
+    return true;
 }
 
 std::vector<platform::PreferenceCopy> SqlitePreferenceStore::Copies(std::string_view key) {
@@ -450,8 +451,8 @@ int SqlitePreferenceStore::WriteDirty(std::int64_t generation) {
 // The copies follow in their own file; only then is the flush acknowledged. A failed commit is rolled back;
 // the cache and the dirty keys stay, so the next Flush writes them again.
 bool SqlitePreferenceStore::Flush() {
-    if (!main_.IsOpen()) {
-        TryReopen();
+    if (!main_.IsOpen() && TryReopen()) {
+        return false;  // what was asked to be saved was set without the player's saved values: not written
     }
     if (!main_.IsOpen()) {
         if (!logged_not_persistent_) {

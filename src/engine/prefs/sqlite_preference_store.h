@@ -69,8 +69,9 @@ class SqlitePreferenceStore final : public TypedPreferenceStore {
     void RestoreFromCopies(bool file_replaced, bool file_created);
     // Writes values restored from copies (or seeds the copies) right away, so the repair is durable.
     bool WriteRestored(const std::map<std::string, PrefValue, std::less<>>& restored);
-    // The store could not be used so far: tries again (not more often than the options allow).
-    void TryReopen();
+    // The store could not be used so far: tries again (not more often than the options allow). True when the
+    // disk could be used and held saved values, which then replaced the ones in memory.
+    bool TryReopen();
     void Unavailable(const std::string& problem, platform::StoreProblem why);
 
     // Reads come from the cache; writes change it and mark the key for the next Flush.

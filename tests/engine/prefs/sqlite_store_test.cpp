@@ -29,6 +29,7 @@ class SqliteStoreTest : public ::testing::Test {
     void SetUp() override { platform::Install({.log = &log_}); }
     void TearDown() override {
         test_support::SetDiskFull(false);
+        test_support::SetShmFull(false);
         platform::Install({});
     }
 
@@ -330,17 +331,83 @@ TEST_F(SqliteStoreTest, DiskFullAtFlushKeepsValuesAndTheNextFlushRetries) {
     EXPECT_TRUE(reopened.MovedAsidePath().empty());
 }
 
-TEST_F(SqliteStoreTest, UnusableFolderKeepsValuesInMemoryAndSaysSo) {
-    test_support::WriteBytes(dir_.Path() / "data", "a file where the folder should be");
-    SqlitePreferenceStore store(File());
-    EXPECT_FALSE(store.IsPersistent());
-    EXPECT_TRUE(LoggedError("cannot create the folder"));
-    store.SetInt("lang", 3);
-    EXPECT_EQ(store.GetInt("lang"), 3);
-    EXPECT_FALSE(store.Flush());
-    EXPECT_FALSE(store.Flush());
-    EXPECT_TRUE(LoggedError("flush not possible"));
+struct UnusableCase {
+    const char* name;
+    std::function<void(const fs::path& file)> block;    // keeps the store from being used
+    std::function<void(const fs::path& file)> unblock;  // lets it be used again
+    platform::StoreProblem problem;
+    bool disk_may_hold_values;  // the store file can exist meanwhile
+};
+
+class UnusableStoreTest : public SqliteStoreTest, public ::testing::WithParamInterface<UnusableCase> {};
+
+// A store that cannot be used says why, keeps what is set in memory and tries the disk at each flush. When the
+// disk can be used again, saved values found there win and what was set meanwhile is never written over them;
+// on an empty disk, what was set meanwhile is written.
+TEST_P(UnusableStoreTest, SaysWhyAndNeverWritesOverTheSavedValuesWhenTheDiskComesBack) {
+    engine::SqliteStoreOptions options;
+    options.vfs = test_support::FailingVfsName();
+    options.retry_interval = std::chrono::milliseconds(0);
+    for (const bool saved_values : {true, false}) {
+        if (saved_values && !GetParam().disk_may_hold_values) {
+            continue;
+        }
+        SCOPED_TRACE(saved_values ? "saved values on the disk" : "nothing saved");
+        fs::remove_all(dir_.Path() / "data");
+        if (saved_values) {
+            SqlitePreferenceStore store(File(), options);
+            store.SetString("profile", ProfileText(20000, 1));
+            ASSERT_TRUE(store.Flush());
+        }
+        GetParam().block(File());
+        const std::string disk_before = saved_values ? test_support::ReadBytes(File()) : std::string();
+        SqlitePreferenceStore store(File(), options);
+        EXPECT_FALSE(store.IsPersistent());
+        EXPECT_EQ(store.Status().problem, GetParam().problem) << store.Status().detail;
+        EXPECT_TRUE(LoggedError("cannot use the store"));
+        store.SetString("profile", "a new game");
+        EXPECT_FALSE(store.Flush());
+        EXPECT_EQ(store.GetString("profile"), "a new game") << "kept in memory";
+        EXPECT_FALSE(store.Flush()) << "still blocked";
+        if (saved_values) {
+            EXPECT_EQ(test_support::ReadBytes(File()), disk_before) << "the disk is not touched";
+        }
+
+        GetParam().unblock(File());
+        EXPECT_EQ(store.Flush(), !saved_values);
+        EXPECT_TRUE(store.IsPersistent());
+        EXPECT_EQ(store.Status().problem, platform::StoreProblem::None);
+        EXPECT_EQ(store.Status().reloads, saved_values ? 1 : 0);
+        EXPECT_EQ(store.GetString("profile"), saved_values ? ProfileText(20000, 1) : "a new game");
+        store.SetInt("later", 1);
+        EXPECT_TRUE(store.Flush());
+        SqlitePreferenceStore reopened(File());
+        EXPECT_EQ(reopened.GetString("profile"), saved_values ? ProfileText(20000, 1) : "a new game");
+        EXPECT_EQ(reopened.GetInt("later"), 1);
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Causes, UnusableStoreTest,
+    ::testing::Values(
+        UnusableCase{"NoRoomForTheSharedMemory", [](const fs::path&) { test_support::SetShmFull(true); },
+                     [](const fs::path&) { test_support::SetShmFull(false); }, platform::StoreProblem::DiskFull, true},
+        UnusableCase{"AFolderInTheFilesPlace",
+                     [](const fs::path& f) {
+                         fs::create_directories(f.parent_path());
+                         fs::rename(f.parent_path(), f.parent_path().string() + ".kept");
+                         fs::create_directories(f);
+                     },
+                     [](const fs::path& f) {
+                         fs::remove_all(f.parent_path());
+                         fs::rename(f.parent_path().string() + ".kept", f.parent_path());
+                     },
+                     platform::StoreProblem::NotAFile, true},
+        UnusableCase{"AFileWhereTheFolderShouldBe",
+                     [](const fs::path& f) { test_support::WriteBytes(f.parent_path(), "not a folder"); },
+                     [](const fs::path& f) { fs::remove(f.parent_path()); }, platform::StoreProblem::NotAFile,
+                     false}),
+    [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST_F(SqliteStoreTest, FileLockedByAnotherProgramIsNotTreatedAsDamaged) {
     {
