@@ -27,6 +27,8 @@ enum class StoreProblem {
 struct StoreStatus {
     StoreProblem problem = StoreProblem::None;  // None while changes reach the disk
     std::string detail;                         // the disk's own words, for the log
+    // The values in use were read from the disk; false when it could not be opened and they began empty.
+    bool opened = true;
     // Times the values in use were replaced by the ones found on the disk when it could be used again.
     int reloads = 0;
 };
@@ -65,12 +67,12 @@ class PreferenceStore {
     virtual bool Flush() = 0;
 
     // The texts the key held at its latest flushes (up to three), newest first, each one that still reads
-    // back as it was written; empty when none are kept.
-    virtual std::vector<PreferenceCopy> Copies(std::string_view key) = 0;
+    // back as it was written; empty when none are kept (as by a store that keeps no copies).
+    virtual std::vector<PreferenceCopy> Copies(std::string_view /*key*/) { return {}; }
     // Whether changes reach the disk, and why not.
-    virtual StoreStatus Status() = 0;
+    virtual StoreStatus Status() { return {}; }
     // What the store repaired since it opened (or since the last call), once.
-    virtual std::vector<StoreRepair> TakeRepairs() = 0;
+    virtual std::vector<StoreRepair> TakeRepairs() { return {}; }
 };
 
 }  // namespace platform

@@ -79,6 +79,7 @@ bool SqlitePreferenceStore::Open() {
     RestoreFromCopies(replaced, created);
     status_.problem = platform::StoreProblem::None;
     status_.detail.clear();
+    status_.opened = true;
     main_.StartCheckpoints();
     if (copies_.IsOpen()) {
         copies_.StartCheckpoints();
@@ -87,6 +88,8 @@ bool SqlitePreferenceStore::Open() {
 }
 
 void SqlitePreferenceStore::Unavailable(const std::string& problem, platform::StoreProblem why) {
+    // A retry that meets the same refusal says nothing new.
+    const bool repeated = !status_.opened && status_.detail == problem;
     upsert_ = {};
     delete_ = {};
     delete_all_ = {};
@@ -95,6 +98,10 @@ void SqlitePreferenceStore::Unavailable(const std::string& problem, platform::St
     values_.clear();
     status_.problem = why == platform::StoreProblem::None ? platform::StoreProblem::Other : why;
     status_.detail = problem;
+    status_.opened = false;
+    if (repeated) {
+        return;
+    }
     platform::LogError("Preferences: cannot use the store " + Quote(file_) + " (" + problem +
                        "); settings and saves are kept in memory only, and each flush tries the disk again");
 }
@@ -345,7 +352,6 @@ bool SqlitePreferenceStore::TryReopen() {
     const platform::StoreStatus before = status_;
     values_.clear();
     moved_aside_.clear();
-    // Quiet while the disk still refuses: the first refusal was logged.
     if (!Open()) {
         values_ = std::move(session);
         status_ = before;
@@ -365,9 +371,9 @@ bool SqlitePreferenceStore::TryReopen() {
     dirty_keys_.clear();
     dirty_all_ = false;
     ++status_.reloads;
-    platform::LogError("Preferences: the store " + Quote(file_) + " can be used again and holds " +
-                       std::to_string(values_.size()) + " saved value(s); they replace the " +
-                       std::to_string(session.size()) + " value(s) set while it could not be used");
+    platform::LogError("Preferences: the store " + Quote(file_) +
+                       " can be used again and holds saved values; they replace the ones set while it could not "
+                       "be used");
     return true;
 }
 

@@ -75,7 +75,7 @@ void Base::LoadDefaultProfile() {
     // One trusted instant for every record created, converted or completed here.
     const DateTime now = TimeClient::GetCurrentTime();
     const platform::StoreStatus store = prefs.Status();
-    store_problem_at_start = store.problem != platform::StoreProblem::None;
+    store_problem_at_start = !store.opened;
     if (store_problem_at_start) {
         // Nothing of the player's is read or written: the saved game stays as it is on the disk.
         platform::LogError("Base: the save file cannot be used (" + store.detail +

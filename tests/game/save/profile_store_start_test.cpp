@@ -9,11 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/json/rapidjson_codec.h"
 #include "engine/prefs/raw_sqlite.h"
 #include "engine/prefs/sqlite_preference_store.h"
 #include "engine/prefs/temp_dir.h"
 #include "game/core/base.h"
 #include "game/save/player.h"
+#include "game/save/profile_text.h"
 #include "game/save/profile_backup.h"
 #include "game/save/start_notice.h"
 #include "game/services/localize.h"
@@ -67,6 +69,9 @@ class ProfileStoreStartTest : public ::testing::Test {
                (text.empty() || base.EventWindowText->text == text);
     }
     std::string Title() const { return Base::script->EventWindowTitle->text; }
+    // Declares an error line the case provokes on purpose.
+    void ExpectError(const std::string& text) { game_->ExpectLog(platform::LogLevel::Error, text); }
+    std::string Quoted() const { return "'" + File().string() + "'"; }
 
     test_support::ScratchDir dir_;
     std::unique_ptr<SqlitePreferenceStore> store_;
@@ -80,6 +85,7 @@ struct ProfileDamage {
     bool through_the_store;  // the damage is written through the store (as a save would), between close and open
     bool copy_survives;      // a good copy is left to fall back on
     int restarts;            // a fallback that the game itself made is saved and restarts once
+    bool store_repaired;     // the store itself brought the copy back (else the game found the text unreadable)
 };
 
 void PrintTo(const ProfileDamage& c, std::ostream* out) {
@@ -102,6 +108,18 @@ TEST_P(ProfileDamageAtStart, FallsBackToTheNewestGoodCopyOrKeepsItAsideAndTellsT
     }
     OpenStore();
     ASSERT_TRUE(Run());
+    const std::string copy_time = StartNotice::SavedAtText(copies.front().saved_at);
+    if (GetParam().store_repaired) {
+        ExpectError("Base: the stored profile was damaged; the store brought back its copy of " + copy_time);
+    } else {
+        engine::RapidJsonCodec codec;
+        ExpectError("StringToGameData Exception: " +
+                    GameSaveData::ProfileFromText(saved.substr(0, saved.size() / 2), codec).error);
+        const std::vector<std::string> kept = ProfileBackup::Keys(*store_);
+        ASSERT_EQ(kept.size(), 1U);
+        ExpectError("Base: the stored profile could not be read; it is kept under '" + kept[0] + "' and " +
+                    (GetParam().copy_survives ? "its copy of " + copy_time + " is played" : "a new game starts"));
+    }
     EXPECT_EQ(game_->CountLog("RESTARTING!"), GetParam().copy_survives ? GetParam().restarts : 1);
     if (GetParam().copy_survives) {
         EXPECT_EQ(Player::current_data->cur_g, kGold) << "the saved game is played";
@@ -126,14 +144,14 @@ INSTANTIATE_TEST_SUITE_P(
                       [](const fs::path& file, const std::string&) {
                           test_support::RawQuery(file, "UPDATE prefs SET type = 99 WHERE key = 'default_user_id'");
                       },
-                      false, true, 0},
+                      false, true, 0, true},
         ProfileDamage{"FileDeleted",
                       [](const fs::path& file, const std::string&) {
                           for (const char* suffix : {"", "-wal", "-shm"}) {
                               fs::remove(file.string() + suffix);
                           }
                       },
-                      false, true, 0},
+                      false, true, 0, true},
         // A text that does not parse saved as the newest copy: the game kept the text aside and plays the
         // copy before it.
         ProfileDamage{"TextThatDoesNotParse",
@@ -142,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(
                           store.SetString(kProfileKey, profile.substr(0, profile.size() / 2));
                           store.Flush();
                       },
-                      true, true, 1},
+                      true, true, 1, false},
         ProfileDamage{"TextThatDoesNotParseAndNoCopy",
                       [](const fs::path& file, const std::string& profile) {
                           {
@@ -154,7 +172,7 @@ INSTANTIATE_TEST_SUITE_P(
                               fs::remove(SqlitePreferenceStore::CopiesFileOf(file).string() + suffix);
                           }
                       },
-                      true, false, 1}),
+                      true, false, 1, false}),
     [](const auto& param_info) { return std::string(param_info.param.name); });
 
 // A folder where the store file should be: the game plays a new game that it never writes over the saved one,
@@ -169,6 +187,14 @@ TEST_F(ProfileStoreStartTest, ASaveFileThatCannotBeUsedIsNeverWrittenOverAndTheG
     OpenStore();
     ASSERT_FALSE(store_->IsPersistent());
     ASSERT_TRUE(Run());
+    const std::string why = Quoted() + " is a folder, not a store file";
+    ExpectError("Preferences: flush not possible, the store " + Quoted() + " cannot be used; values are kept in memory only");
+    ExpectError("Base: the save file cannot be used (" + why + "); a new game is played meanwhile and not saved");
+    ExpectError("WriteDataString: ERROR Local save id: default_user_id");
+    ExpectError("Base: the changed profile could not be saved; the game goes on without a restart");
+    ExpectError("Preferences: the store " + Quoted() +
+                " can be used again and holds saved values; they replace the ones set while it could not be used");
+    ExpectError("Base: the save file can be used again and holds the saved game; restarting into it");
     const StartNotice::Words words = StartNotice::WordsForProblem(platform::StoreProblem::NotAFile, true);
     EXPECT_TRUE(Told(words.title, words.text)) << Title();
     EXPECT_EQ(game_->CountLog("Base:  First launch! Creating initial data..."), 1);
