@@ -1,6 +1,6 @@
 // Power cuts during saves, at scale: 10,000 disks that cuts during runs of 40 saves leave, each opened by the
-// SQLite store; the counters report the stores found damaged, the acknowledged saves lost and the profiles the
-// game could not start on (all should be 0), and the time per disk.
+// SQLite store; the counters report the stores found damaged, the acknowledged saves lost and the profiles
+// the game could not start on (all should be 0), and the time per disk.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -30,7 +30,8 @@ void BM_PowerCutsDuringSaves(benchmark::State& state) {
     test_support::PowerCutReport total;
     for (auto _ : state) {
         unsigned seed = 1;
-        for (const test_support::RunStart start : {test_support::RunStart::Empty, test_support::RunStart::FirstVersion}) {
+        for (const test_support::RunStart start :
+             {test_support::RunStart::Empty, test_support::RunStart::FirstVersion}) {
             const test_support::RecordedRun run = test_support::RecordSaves(folder, start, 40, profile);
             const test_support::PowerCutReport report = test_support::CheckPowerCuts(run, images / 2, seed++);
             total.images += report.images;
@@ -48,7 +49,8 @@ void BM_PowerCutsDuringSaves(benchmark::State& state) {
     state.counters["corrupt"] = total.corrupt;
     state.counters["lost"] = total.lost;
     state.counters["not_started"] = total.not_started;
-    state.counters["per_disk"] = benchmark::Counter(total.images, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["per_disk"] =
+        benchmark::Counter(total.images, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     if (!total.first_problem.empty()) {
         std::cerr << "first problem: " << total.first_problem << "\n";
     }

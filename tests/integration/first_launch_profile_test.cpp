@@ -18,11 +18,11 @@
 #include <vector>
 
 #include "engine/json/rapidjson_codec.h"
+#include "engine/prefs/raw_sqlite.h"
 #include "engine/prefs/sqlite_preference_store.h"
+#include "engine/prefs/temp_dir.h"
 #include "game/save/game_save_data.h"
 #include "game/save/profile_text.h"
-#include "engine/prefs/raw_sqlite.h"
-#include "engine/prefs/temp_dir.h"
 #include "support/child_process.h"
 
 namespace {
@@ -88,7 +88,8 @@ class FirstLaunchProfile : public testing::Test {
     void LaunchSaveAndKill() {
         ChildProcess game(GameCommand("seconds 5\nevent pause\nlog\nseconds 600\n"));
         const std::string saved = game.WaitForLine(
-            [](const std::string& l) { return StartsWith(l, "[info] WriteDataString: Write Local OK!"); }, 60s);
+            [](const std::string& l) { return StartsWith(l, "[info] WriteDataString: Write Local OK!"); },
+            60s);
         ASSERT_FALSE(saved.empty());
         game.Signal(SIGKILL);
         game.WaitForExit(10s);
@@ -96,7 +97,8 @@ class FirstLaunchProfile : public testing::Test {
     std::filesystem::path StoreFile() const { return engine::SqlitePreferenceStore::FileIn(root_ / "data"); }
     void RemoveCopies() const {
         for (const char* suffix : {"", "-wal", "-shm"}) {
-            std::filesystem::remove(engine::SqlitePreferenceStore::CopiesFileOf(StoreFile()).string() + suffix);
+            std::filesystem::remove(engine::SqlitePreferenceStore::CopiesFileOf(StoreFile()).string() +
+                                    suffix);
         }
     }
 
@@ -154,7 +156,7 @@ TEST_F(FirstLaunchProfile, TheFirstLaunchStoresACompleteProfileAndTheSecondRepai
 struct ProfileCase {
     const char* name;
     std::function<void(FirstLaunchProfile&)> damage;  // after a first launch, with no game running
-    bool restored;                                     // the saved game comes back (else a new game starts)
+    bool restored;                                    // the saved game comes back (else a new game starts)
 };
 
 // A stored profile that is damaged (one byte of its row's type tag), does not read, or is lost with the store
@@ -170,8 +172,8 @@ TEST_F(FirstLaunchProfile, ADamagedProfileComesBackFromItsCopiesOrIsKeptAsideAnd
     };
     auto set_type_tag = [](int tag) {
         return [tag](FirstLaunchProfile& test) {
-            test_support::RawQuery(test.StoreFile(),
-                                   "UPDATE prefs SET type = " + std::to_string(tag) + " WHERE key = 'default_user_id'");
+            test_support::RawQuery(test.StoreFile(), "UPDATE prefs SET type = " + std::to_string(tag) +
+                                                         " WHERE key = 'default_user_id'");
         };
     };
     const ProfileCase cases[] = {
@@ -229,14 +231,16 @@ TEST_F(FirstLaunchProfile, ADamagedProfileComesBackFromItsCopiesOrIsKeptAsideAnd
             marked->cur_g = kMarkGold;
             engine::SqlitePreferenceStore store(StoreFile());
             engine::RapidJsonCodec codec;
-            store.SetString(store.GetString("cur_user"), starhold::GameSaveData::ProfileToText(*marked, codec));
+            store.SetString(store.GetString("cur_user"),
+                            starhold::GameSaveData::ProfileToText(*marked, codec));
             ASSERT_TRUE(store.Flush());
         }
         item.damage(*this);
 
         const std::vector<std::string> second = Launch();
         EXPECT_EQ(Count(second, "[info] LoadMainPlanets end."), 1) << "the game starts";
-        EXPECT_EQ(Count(second, "[info] Base:  First launch! Creating initial data..."), item.restored ? 0 : 1);
+        EXPECT_EQ(Count(second, "[info] Base:  First launch! Creating initial data..."),
+                  item.restored ? 0 : 1);
         EXPECT_EQ(Count(second, item.restored ? "[info] Base: telling the player: Your game was restored"
                                               : "[info] Base: telling the player: Your old game is kept"),
                   1);
@@ -255,21 +259,24 @@ TEST_F(FirstLaunchProfile, ADamagedProfileComesBackFromItsCopiesOrIsKeptAsideAnd
 struct UnusableStore {
     const char* name;
     std::function<void(const std::filesystem::path& file)> block;  // makes the store file unusable
-    bool unprivileged;                                              // run the game as nobody
+    bool unprivileged;                                             // run the game as nobody
 };
 
 // Whatever keeps the store from being used, the game starts, says so, and leaves the saved game as it was.
 TEST_F(FirstLaunchProfile, AStoreThatCannotBeUsedIsToldAndNeverWrittenOver) {
     ASSERT_GT(port_, 0);
     const UnusableStore cases[] = {
-        {"a folder in its place", [](const std::filesystem::path& f) { std::filesystem::create_directories(f); },
-         false},
+        {"a folder in its place",
+         [](const std::filesystem::path& f) { std::filesystem::create_directories(f); }, false},
         {"a pipe in its place", [](const std::filesystem::path& f) { ASSERT_EQ(mkfifo(f.c_str(), 0600), 0); },
          false},
         {"a link to a missing file",
-         [](const std::filesystem::path& f) { std::filesystem::create_symlink(f.string() + ".gone", f); }, false},
+         [](const std::filesystem::path& f) { std::filesystem::create_symlink(f.string() + ".gone", f); },
+         false},
         {"a folder that may not be written",
-         [](const std::filesystem::path& f) { std::filesystem::permissions(f.parent_path(), std::filesystem::perms(0555)); },
+         [](const std::filesystem::path& f) {
+             std::filesystem::permissions(f.parent_path(), std::filesystem::perms(0555));
+         },
          true},
         {"a file that may not be read",
          [](const std::filesystem::path& f) {

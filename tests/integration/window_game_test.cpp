@@ -377,8 +377,8 @@ void PrintTo(const NoticeShot& shot, std::ostream* out) {
 
 class NoticeWindow : public WindowGame, public testing::WithParamInterface<NoticeShot> {};
 
-// Each notice about the saved game, on screen at the start: its window, title and text are drawn. The PNGs stay
-// in the test's folder to be looked at.
+// Each notice about the saved game, on screen at the start: its window, title and text are drawn. The PNGs
+// stay in the test's folder to be looked at.
 TEST_P(NoticeWindow, TheNoticeIsDrawnAtTheStart) {
     const int port = StartServer();
     ASSERT_GT(port, 0);
@@ -386,8 +386,9 @@ TEST_P(NoticeWindow, TheNoticeIsDrawnAtTheStart) {
         // The saved game the notice is about: a first launch, headless.
         const std::filesystem::path script = root_ / "first.txt";
         std::ofstream(script) << "seconds 10\n";
-        ChildProcess first({STARHOLD_GAME_BIN, "--headless", "--data-dir", (root_ / "data").string(), "--services-url",
-                            "http://127.0.0.1:" + std::to_string(port) + "/", "--script", script.string()});
+        ChildProcess first({STARHOLD_GAME_BIN, "--headless", "--data-dir", (root_ / "data").string(),
+                            "--services-url", "http://127.0.0.1:" + std::to_string(port) + "/", "--script",
+                            script.string()});
         ASSERT_EQ(first.WaitForExit(60s), 0);
     }
     GetParam().prepare(root_ / "data");
@@ -400,15 +401,16 @@ TEST_P(NoticeWindow, TheNoticeIsDrawnAtTheStart) {
            << "widget-rects " << Shot(name, ".json").string() << "\n";
     std::vector<std::string> lines;
     ASSERT_EQ(RunScript(port, script.str(), true, lines, GetParam().window_size), 0) << Joined(lines);
-    EXPECT_NE(Joined(lines).find(std::string("[info] Base: telling the player") ), std::string::npos)
+    EXPECT_NE(Joined(lines).find(std::string("[info] Base: telling the player")), std::string::npos)
         << Joined(lines);
     EXPECT_NE(Joined(lines).find(GetParam().title), std::string::npos) << "the notice's title is logged";
 
     const Image image = LoadPng(Shot(name, ".png"));
     ASSERT_GT(image.width, 0);
     const std::map<std::string, Box> rects = LoadRects(Shot(name, ".json"));
-    for (const char* path : {"Canvas/SafeAreaPanel/EventWindow/Panel/Title", "Canvas/SafeAreaPanel/EventWindow/Panel/Text",
-                             "Canvas/SafeAreaPanel/EventWindow/Panel/Button"}) {
+    for (const char* path :
+         {"Canvas/SafeAreaPanel/EventWindow/Panel/Title", "Canvas/SafeAreaPanel/EventWindow/Panel/Text",
+          "Canvas/SafeAreaPanel/EventWindow/Panel/Button"}) {
         SCOPED_TRACE(path);
         const auto found = rects.find(path);
         ASSERT_NE(found, rects.end());
@@ -424,7 +426,8 @@ void BlockStore(const std::filesystem::path& data) {
 }
 
 void DamageProfileRow(const std::filesystem::path& data) {
-    test_support::RawQuery(data / "preferences.sqlite", "UPDATE prefs SET type = 99 WHERE key = 'default_user_id'");
+    test_support::RawQuery(data / "preferences.sqlite",
+                           "UPDATE prefs SET type = 99 WHERE key = 'default_user_id'");
 }
 
 void DamageProfileRowWithoutCopies(const std::filesystem::path& data) {

@@ -26,7 +26,8 @@ engine::EngineOptions HarnessOptions() {
 }  // namespace
 
 GameHarness::GameHarness(engine::MemoryPreferenceStore* shared_prefs)
-    : GameHarness(shared_prefs != nullptr ? static_cast<platform::PreferenceStore&>(*shared_prefs) : own_prefs) {
+    : GameHarness(shared_prefs != nullptr ? static_cast<platform::PreferenceStore&>(*shared_prefs)
+                                          : own_prefs) {
     prefs = shared_prefs != nullptr ? shared_prefs : &own_prefs;
 }
 

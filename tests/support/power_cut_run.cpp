@@ -63,7 +63,8 @@ RecordedRun RecordSaves(const fs::path& folder, RunStart start, int saves, const
     fs::remove_all(folder);
     fs::create_directories(folder);
     engine::RapidJsonCodec codec;
-    std::unique_ptr<starhold::GameSaveData::AllData> data = starhold::GameSaveData::ProfileFromText(profile, codec).data;
+    std::unique_ptr<starhold::GameSaveData::AllData> data =
+        starhold::GameSaveData::ProfileFromText(profile, codec).data;
     auto text_of = [&](int save) {
         data->cur_g = 1000 + save;
         return starhold::GameSaveData::ProfileToText(*data, codec);
@@ -96,7 +97,8 @@ void WriteDisk(const fs::path& folder, const std::map<std::string, std::string>&
     fs::remove_all(folder);
     fs::create_directories(folder);
     for (const auto& [name, bytes] : disk) {
-        std::ofstream(folder / name, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        std::ofstream(folder / name, std::ios::binary)
+            .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     }
 }
 

@@ -13,8 +13,8 @@
 namespace test_support {
 
 enum class RunStart {
-    Empty,          // the store is created in the run (its tables, its copies)
-    FirstVersion,   // the run opens a store of the first version and upgrades it
+    Empty,         // the store is created in the run (its tables, its copies)
+    FirstVersion,  // the run opens a store of the first version and upgrades it
 };
 
 struct RecordedRun {
@@ -25,13 +25,14 @@ struct RecordedRun {
 
 // Saves the profile `saves` times (each with other gold) under "default_user_id", with a setting, and
 // checkpoints often enough that the run also copies logs back into both files.
-RecordedRun RecordSaves(const std::filesystem::path& folder, RunStart start, int saves, const std::string& profile);
+RecordedRun RecordSaves(const std::filesystem::path& folder, RunStart start, int saves,
+                        const std::string& profile);
 
 struct PowerCutReport {
     int images = 0;
-    int corrupt = 0;        // the store found damage: a file moved aside or a value restored
-    int lost = 0;           // the profile is older than the last acknowledged save
-    int not_started = 0;    // the profile does not read as a complete profile (the game would not start on it)
+    int corrupt = 0;      // the store found damage: a file moved aside or a value restored
+    int lost = 0;         // the profile is older than the last acknowledged save
+    int not_started = 0;  // the profile does not read as a complete profile (the game would not start on it)
     std::string first_problem;  // what the first failing image showed
 };
 

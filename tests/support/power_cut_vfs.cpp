@@ -111,10 +111,25 @@ int Unfetch(sqlite3_file* f, sqlite3_int64 offset, void* pointer) {
     return Real(f)->pMethods->xUnfetch(Real(f), offset, pointer);
 }
 
-const sqlite3_io_methods kMethods = {3,         Close,           Read,       Write,       Truncate,
-                                     Sync,      FileSize,        Lock,       Unlock,      CheckReservedLock,
-                                     FileControl, SectorSize,    DeviceCharacteristics, ShmMap, ShmLock,
-                                     ShmBarrier, ShmUnmap,       Fetch,      Unfetch};
+const sqlite3_io_methods kMethods = {3,
+                                     Close,
+                                     Read,
+                                     Write,
+                                     Truncate,
+                                     Sync,
+                                     FileSize,
+                                     Lock,
+                                     Unlock,
+                                     CheckReservedLock,
+                                     FileControl,
+                                     SectorSize,
+                                     DeviceCharacteristics,
+                                     ShmMap,
+                                     ShmLock,
+                                     ShmBarrier,
+                                     ShmUnmap,
+                                     Fetch,
+                                     Unfetch};
 
 // The file's name inside the recorded folder, or empty.
 std::string InFolder(const char* name) {

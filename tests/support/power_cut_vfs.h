@@ -17,7 +17,7 @@ namespace test_support {
 struct DiskOp {
     enum class Kind { Write, Truncate, Sync, Delete, Acknowledged };
     Kind kind = Kind::Write;
-    std::string file;  // the file's name inside the recorded folder
+    std::string file;         // the file's name inside the recorded folder
     std::int64_t offset = 0;  // Write: where; Truncate: the new size
     std::string bytes;        // Write: what
     int save = 0;             // Acknowledged: the number of the save that Flush acknowledged
@@ -40,10 +40,10 @@ enum class CutKind {
     Subset,      // any of them
 };
 
-// The files (name -> bytes) after a power cut right after `ops[cut - 1]` on a disk that held `initial` when the
-// recording began: for each file, everything up to its last sync, plus the unsynced writes and truncations that
-// `kind` keeps (Prefix and Subset choose with `random`). Deletions reach the disk at once. A file that never got
-// a byte is absent.
+// The files (name -> bytes) after a power cut right after `ops[cut - 1]` on a disk that held `initial` when
+// the recording began: for each file, everything up to its last sync, plus the unsynced writes and
+// truncations that `kind` keeps (Prefix and Subset choose with `random`). Deletions reach the disk at once. A
+// file that never got a byte is absent.
 std::map<std::string, std::string> DiskAfterCut(const std::vector<DiskOp>& ops, size_t cut, CutKind kind,
                                                 std::mt19937& random,
                                                 const std::map<std::string, std::string>& initial = {});

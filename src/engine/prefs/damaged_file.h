@@ -18,8 +18,8 @@ void SyncFolderOf(const std::filesystem::path& file);
 // files to the same name plus their suffix, so the copy still opens with its log. The log goes first and
 // the main file last, so a move that stops part way leaves a copy without its main file, which
 // FinishInterruptedMoveAside recognises; a log whose main file is missing gets an empty main file at the
-// new name first, so that its copy is never taken for such a stopped move. Returns the new path of the main file, or empty (with *error set)
-// when it could not be renamed.
+// new name first, so that its copy is never taken for such a stopped move. Returns the new path of the main
+// file, or empty (with *error set) when it could not be renamed.
 std::filesystem::path MoveDamagedDatabaseAside(const std::filesystem::path& file, std::string* error,
                                                const AsideRenameHook& after_rename = {});
 

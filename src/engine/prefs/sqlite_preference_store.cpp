@@ -14,7 +14,8 @@ namespace engine {
 namespace {
 
 std::int64_t NowSeconds() {
-    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::seconds>(
+               std::chrono::system_clock::now().time_since_epoch())
         .count();
 }
 
@@ -35,7 +36,8 @@ std::filesystem::path SqlitePreferenceStore::FileIn(const std::filesystem::path&
 }
 
 std::filesystem::path SqlitePreferenceStore::CopiesFileOf(const std::filesystem::path& file) {
-    return file.has_parent_path() ? file.parent_path() / kCopiesFileName : std::filesystem::path(kCopiesFileName);
+    return file.has_parent_path() ? file.parent_path() / kCopiesFileName
+                                  : std::filesystem::path(kCopiesFileName);
 }
 
 SqlitePreferenceStore::SqlitePreferenceStore(std::filesystem::path file, SqliteStoreOptions options)
@@ -130,15 +132,17 @@ OpenResult SqlitePreferenceStore::OpenMain(std::string* problem, platform::Store
         case SchemaState::Missing:
         case SchemaState::Interrupted:
             // The whole schema in one transaction: a stop half way leaves no half-made store behind.
-            if (main_.Transaction("cannot create the tables", [&] { return CreateMainSchema(db); }, &failure) !=
+            if (main_.Transaction(
+                    "cannot create the tables", [&] { return CreateMainSchema(db); }, &failure) !=
                 SQLITE_OK) {
                 return fail(db.Exec("SELECT 1"), failure);
             }
             *created = true;
             break;
         case SchemaState::Version1:
-            if (main_.Transaction("cannot add checksums to the values",
-                                  [&] { return MigrateMainFromVersion1(db, &rows, now); }, &failure) != SQLITE_OK) {
+            if (main_.Transaction(
+                    "cannot add checksums to the values",
+                    [&] { return MigrateMainFromVersion1(db, &rows, now); }, &failure) != SQLITE_OK) {
                 *problem = failure;
                 *why = ClassifyFailure(SQLITE_IOERR, sqlite3_system_errno(db.Get()));
                 main_.CloseKeepingLog();
@@ -165,8 +169,9 @@ OpenResult SqlitePreferenceStore::OpenMain(std::string* problem, platform::Store
             return fail(rows.code, "cannot read the values");
         }
         if (!rows.damaged.empty() &&
-            main_.Transaction("cannot move damaged values aside",
-                              [&] { return MoveRowsAside(db, rows.damaged, now); }, &failure) != SQLITE_OK) {
+            main_.Transaction(
+                "cannot move damaged values aside", [&] { return MoveRowsAside(db, rows.damaged, now); },
+                &failure) != SQLITE_OK) {
             *problem = failure;
             *why = ClassifyFailure(SQLITE_IOERR, sqlite3_system_errno(db.Get()));
             main_.CloseKeepingLog();
@@ -182,8 +187,8 @@ OpenResult SqlitePreferenceStore::OpenMain(std::string* problem, platform::Store
     values_ = std::move(rows.values);
     found_damaged_ = std::move(rows.damaged);
     for (const DamagedRow& row : found_damaged_) {
-        platform::LogError("Preferences: the value of '" + row.key + "' in " + Quote(file_) + " does not read (" +
-                           row.reason + "); kept as it was in the table damaged_rows");
+        platform::LogError("Preferences: the value of '" + row.key + "' in " + Quote(file_) +
+                           " does not read (" + row.reason + "); kept as it was in the table damaged_rows");
     }
     if (!PrepareStatements()) {
         return fail(upsert_.PrepareCode(), "cannot prepare the store's statements");
@@ -223,13 +228,14 @@ void SqlitePreferenceStore::RestoreFromCopies(bool file_replaced, bool file_crea
             repairs_.push_back({Kind::ValueRestored, key, copy.saved_at, kept_file});
             restored.emplace(key, std::move(copy.value));
         }
-        repairs_.push_back({restored.empty() ? Kind::FileKeptAside : Kind::FileRestored, {}, newest, kept_file});
+        repairs_.push_back(
+            {restored.empty() ? Kind::FileKeptAside : Kind::FileRestored, {}, newest, kept_file});
         platform::LogError("Preferences: " +
                            (file_replaced ? "the damaged store " + Quote(file_)
                                           : "the store " + Quote(file_) + " was missing; it") +
-                           (restored.empty() ? std::string(" had no copies") :
-                                               " came back from the copies of " + std::to_string(restored.size()) +
-                                                   " value(s)"));
+                           (restored.empty() ? std::string(" had no copies")
+                                             : " came back from the copies of " +
+                                                   std::to_string(restored.size()) + " value(s)"));
     } else {
         for (const DamagedRow& row : found_damaged_) {
             std::vector<StoreCopies::Copy> copies = copies_.Of(row.key);
@@ -239,8 +245,8 @@ void SqlitePreferenceStore::RestoreFromCopies(bool file_replaced, bool file_crea
             }
             platform::LogError("Preferences: '" + row.key + "' came back from its copy of flush " +
                                std::to_string(copies.front().generation));
-            repairs_.push_back({Kind::ValueRestored, row.key, copies.front().saved_at,
-                                "damaged_rows of " + file_.string()});
+            repairs_.push_back(
+                {Kind::ValueRestored, row.key, copies.front().saved_at, "damaged_rows of " + file_.string()});
             restored.emplace(row.key, std::move(copies.front().value));
         }
         if (copies_.Generation() > generation_) {
@@ -371,9 +377,10 @@ bool SqlitePreferenceStore::TryReopen() {
     dirty_keys_.clear();
     dirty_all_ = false;
     ++status_.reloads;
-    platform::LogError("Preferences: the store " + Quote(file_) +
-                       " can be used again and holds saved values; they replace the ones set while it could not "
-                       "be used");
+    platform::LogError(
+        "Preferences: the store " + Quote(file_) +
+        " can be used again and holds saved values; they replace the ones set while it could not "
+        "be used");
     return true;
 }
 
@@ -477,8 +484,8 @@ bool SqlitePreferenceStore::Flush() {
     const std::int64_t generation = generation_ + 1;
     std::string problem;
     if (dirty_all_ || !dirty_keys_.empty()) {
-        const int code =
-            main_.Transaction("commit failed", [&] { return WriteDirty(generation); }, &problem);
+        const int code = main_.Transaction(
+            "commit failed", [&] { return WriteDirty(generation); }, &problem);
         if (code != SQLITE_OK) {
             status_.problem = ClassifyFailure(code, sqlite3_system_errno(main_.Db().Get()));
             status_.detail = problem;

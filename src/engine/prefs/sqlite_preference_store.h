@@ -89,7 +89,7 @@ class SqlitePreferenceStore final : public TypedPreferenceStore {
     std::map<std::string, PrefValue, std::less<>> values_;  // every stored value; reads never touch disk
     std::set<std::string, std::less<>> dirty_keys_;         // changed since the last successful Flush
     bool dirty_all_ = false;                                // DeleteAll since the last successful Flush
-    bool copies_behind_ = false;  // a flush reached the main file but not the copies: copy everything next
+    bool copies_behind_ = false;   // a flush reached the main file but not the copies: copy everything next
     std::int64_t generation_ = 0;  // number of the latest flush in the main file
     std::vector<DamagedRow> found_damaged_;  // rows moved aside at this open
     platform::StoreStatus status_;

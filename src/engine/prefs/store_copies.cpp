@@ -42,14 +42,15 @@ bool StoreCopies::Open(const std::filesystem::path& file) {
         return false;
     }
     // Damaged: the copies are only a second line, so they go aside and begin again from the main file.
-    const std::filesystem::path aside = MoveDamagedDatabaseAside(file, &move_error, options_.after_aside_rename);
+    const std::filesystem::path aside =
+        MoveDamagedDatabaseAside(file, &move_error, options_.after_aside_rename);
     if (aside.empty()) {
         platform::LogError("Preferences: the copies " + Quote(file) + " are damaged (" + problem +
                            ") and could not be moved aside (" + move_error + "); saves go on without copies");
         return false;
     }
-    platform::LogError("Preferences: the copies " + Quote(file) + " are damaged (" + problem + "); moved them to " +
-                       Quote(aside) + " and began them again");
+    platform::LogError("Preferences: the copies " + Quote(file) + " are damaged (" + problem +
+                       "); moved them to " + Quote(aside) + " and began them again");
     return OpenFile(file, &problem);
 }
 
@@ -71,9 +72,11 @@ bool StoreCopies::OpenFile(const std::filesystem::path& file, std::string* probl
     const SchemaCheck schema = InspectCopiesSchema(file_.Db());
     std::string failure;
     if (schema.state == SchemaState::Missing) {
-        if (file_.Transaction("cannot create the copies", [this] { return CreateCopiesSchema(file_.Db()); },
-                              &failure) != SQLITE_OK) {
-            platform::LogError("Preferences: " + failure + " in " + Quote(file) + "; saves go on without copies");
+        if (file_.Transaction(
+                "cannot create the copies", [this] { return CreateCopiesSchema(file_.Db()); }, &failure) !=
+            SQLITE_OK) {
+            platform::LogError("Preferences: " + failure + " in " + Quote(file) +
+                               "; saves go on without copies");
             file_.CloseKeepingLog();
             return false;
         }
@@ -102,15 +105,18 @@ std::vector<StoreCopies::Copy> StoreCopies::Of(std::string_view key) {
     if (!IsOpen()) {
         return copies;
     }
-    SqliteStatement rows(file_.Db().Get(),
-                         "SELECT gen, saved_at, type, value, sum FROM copies WHERE key = ?1 ORDER BY gen DESC");
+    SqliteStatement rows(
+        file_.Db().Get(),
+        "SELECT gen, saved_at, type, value, sum FROM copies WHERE key = ?1 ORDER BY gen DESC");
     rows.BindBytes(1, key);
     for (int code = rows.Step(); code == SQLITE_ROW; code = rows.Step()) {
         std::string reason;
-        std::optional<PrefValue> value = DecodeValue(key, rows.ColumnInt(2), rows, 3, rows.ColumnInt(4), &reason);
+        std::optional<PrefValue> value =
+            DecodeValue(key, rows.ColumnInt(2), rows, 3, rows.ColumnInt(4), &reason);
         if (!value) {
             platform::LogWarning("Preferences: a copy of '" + std::string(key) + "' from flush " +
-                                 std::to_string(rows.ColumnInt(0)) + " does not read (" + reason + "); skipped");
+                                 std::to_string(rows.ColumnInt(0)) + " does not read (" + reason +
+                                 "); skipped");
             continue;
         }
         copies.push_back({rows.ColumnInt(0), rows.ColumnInt(1), std::move(*value)});
@@ -131,7 +137,8 @@ std::map<std::string, StoreCopies::Copy, std::less<>> StoreCopies::Newest() {
             continue;
         }
         std::string reason;
-        std::optional<PrefValue> value = DecodeValue(key, rows.ColumnInt(3), rows, 4, rows.ColumnInt(5), &reason);
+        std::optional<PrefValue> value =
+            DecodeValue(key, rows.ColumnInt(3), rows, 4, rows.ColumnInt(5), &reason);
         if (value) {
             newest.emplace(std::move(key), Copy{rows.ColumnInt(1), rows.ColumnInt(2), std::move(*value)});
         }

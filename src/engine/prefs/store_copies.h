@@ -50,8 +50,8 @@ class StoreCopies {
     // Records one flush: every copy goes first when `cleared`; each changed key gets a copy of its value, or
     // loses its copies when it was deleted; copies beyond the newest three go. False (with *problem) when
     // the disk refused; nothing of the flush is then recorded.
-    bool Record(std::int64_t generation, std::int64_t saved_at, bool cleared, const std::vector<Change>& changes,
-                std::string* problem);
+    bool Record(std::int64_t generation, std::int64_t saved_at, bool cleared,
+                const std::vector<Change>& changes, std::string* problem);
 
   private:
     bool OpenFile(const std::filesystem::path& file, std::string* problem);

@@ -75,10 +75,10 @@ bool LogWithoutItsFile(const fs::path& file, std::string* problem) {
     if (error || bytes >= kSmallestDatabase) {
         return false;
     }
-    *problem = present ? "the file holds " + std::to_string(bytes) + " byte(s) but its log " +
-                             std::to_string(log_bytes) + " bytes of saves"
-                       : "the file is missing but its log holds " + std::to_string(log_bytes) +
-                             " bytes of saves";
+    *problem = present
+                   ? "the file holds " + std::to_string(bytes) + " byte(s) but its log " +
+                         std::to_string(log_bytes) + " bytes of saves"
+                   : "the file is missing but its log holds " + std::to_string(log_bytes) + " bytes of saves";
     return true;
 }
 
@@ -259,7 +259,8 @@ int StoreFile::Transaction(const char* what, const std::function<int()>& body, s
 }
 
 void StoreFile::AfterCommit() {
-    const bool log_is_large = options_.checkpoint_wal_bytes > 0 && WalBytes() >= options_.checkpoint_wal_bytes;
+    const bool log_is_large =
+        options_.checkpoint_wal_bytes > 0 && WalBytes() >= options_.checkpoint_wal_bytes;
     if (log_is_large && options_.checkpoint_mode == CheckpointMode::AtFlush) {
         CheckpointHere();
     } else if (log_is_large && checkpointer_ != nullptr) {

@@ -71,8 +71,8 @@ std::string Describe(const Tables& tables) {
 }
 
 SchemaCheck Unreadable(SqliteConnection& db, int code) {
-    return {SchemaState::Unreadable, "cannot read the schema: " + DescribeSqliteError(code, db.ErrorMessage()),
-            code};
+    return {SchemaState::Unreadable,
+            "cannot read the schema: " + DescribeSqliteError(code, db.ErrorMessage()), code};
 }
 
 }  // namespace
@@ -118,10 +118,11 @@ int MigrateMainFromVersion1(SqliteConnection& db, ValueRows* rows, std::int64_t 
     if (rows->code != SQLITE_DONE) {
         return rows->code;
     }
-    int code = db.Exec("ALTER TABLE prefs ADD COLUMN sum INTEGER;"
-                       "CREATE TABLE damaged_rows (key, type, value, sum, found INTEGER NOT NULL);"
-                       "CREATE TABLE generation (value INTEGER NOT NULL, check_value INTEGER NOT NULL);"
-                       "INSERT INTO generation VALUES (0, -1)");
+    int code = db.Exec(
+        "ALTER TABLE prefs ADD COLUMN sum INTEGER;"
+        "CREATE TABLE damaged_rows (key, type, value, sum, found INTEGER NOT NULL);"
+        "CREATE TABLE generation (value INTEGER NOT NULL, check_value INTEGER NOT NULL);"
+        "INSERT INTO generation VALUES (0, -1)");
     if (code != SQLITE_OK) {
         return code;
     }
@@ -142,8 +143,8 @@ int MigrateMainFromVersion1(SqliteConnection& db, ValueRows* rows, std::int64_t 
 }
 
 int MoveRowsAside(SqliteConnection& db, const std::vector<DamagedRow>& rows, std::int64_t now) {
-    SqliteStatement copy(db.Get(),
-                         "INSERT INTO damaged_rows SELECT key, type, value, sum, ?2 FROM prefs WHERE rowid = ?1");
+    SqliteStatement copy(
+        db.Get(), "INSERT INTO damaged_rows SELECT key, type, value, sum, ?2 FROM prefs WHERE rowid = ?1");
     SqliteStatement remove(db.Get(), "DELETE FROM prefs WHERE rowid = ?1");
     for (const DamagedRow& row : rows) {
         copy.BindInt(1, row.rowid);

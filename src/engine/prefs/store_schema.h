@@ -16,8 +16,8 @@ enum class SchemaState {
     Interrupted,  // an empty prefs table without a version: a creation by an earlier version stopped there
     Version1,     // prefs without checksums
     Current,
-    Damaged,      // anything else (problem says what)
-    Unreadable,   // the schema could not be read (code says why)
+    Damaged,     // anything else (problem says what)
+    Unreadable,  // the schema could not be read (code says why)
 };
 
 struct SchemaCheck {

@@ -54,9 +54,9 @@ ValueRows ReadValueRows(sqlite3* db, bool checked) {
             sum = statement.ColumnInt(4);
         }
         // A key stored twice can only come from a damaged index: the first one read wins, the rest go aside.
-        std::optional<PrefValue> value = rows.values.contains(key)
-                                              ? std::nullopt
-                                              : DecodeValue(key, statement.ColumnInt(2), statement, 3, sum, &reason);
+        std::optional<PrefValue> value =
+            rows.values.contains(key) ? std::nullopt
+                                      : DecodeValue(key, statement.ColumnInt(2), statement, 3, sum, &reason);
         if (!value) {
             rows.damaged.push_back({statement.ColumnInt(0), std::move(key),
                                     reason.empty() ? std::string("its key is stored twice") : reason});

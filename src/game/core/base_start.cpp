@@ -99,7 +99,8 @@ void Base::StartGame() {
         ShowWorldMap();
     }
     PlaceBuildCamera(true);
-    // The player hears of a save file that cannot be used first: that is what decides whether this game lasts.
+    // The player hears of a save file that cannot be used first: that is what decides whether this game
+    // lasts.
     const StartNotice::Notice notice = StartNotice::Take(prefs);
     const platform::StoreProblem problem = prefs.Status().problem;
     if (problem != platform::StoreProblem::None) {
@@ -130,7 +131,8 @@ platform::Task Base::WatchStore() {
             status = prefs.Status();
         }
         if (status.reloads != Player::StoreReloadsAtLoad()) {
-            platform::LogError("Base: the save file can be used again and holds the saved game; restarting into it");
+            platform::LogError(
+                "Base: the save file can be used again and holds the saved game; restarting into it");
             StartNotice::Keep(prefs, {StartNotice::Kind::StoreBack, 0});
             prefs.Flush();
             Restart();
@@ -139,10 +141,10 @@ platform::Task Base::WatchStore() {
         if (status.problem == told || !game_started) {
             continue;
         }
-        const StartNotice::Words words = status.problem == platform::StoreProblem::None
-                                             ? StartNotice::Words{Localize("save_resumed_title"),
-                                                                  Localize("save_resumed")}
-                                             : StartNotice::WordsForProblem(status.problem, false);
+        const StartNotice::Words words =
+            status.problem == platform::StoreProblem::None
+                ? StartNotice::Words{Localize("save_resumed_title"), Localize("save_resumed")}
+                : StartNotice::WordsForProblem(status.problem, false);
         if (status.problem == platform::StoreProblem::None) {
             platform::LogInfo("Base: the save file works again");
         } else {

@@ -177,9 +177,12 @@ void Player::WriteDataString(std::string_view text) {
         return;
     }
     if (prefs->Status().reloads != store_reloads_at_load_) {
-        // The profile in memory was made while the store could not be used; the store now holds the saved one.
-        platform::LogError("WriteDataString: the store holds the saved game again; this profile is not written "
-                           "over it, id=" + id);
+        // The profile in memory was made while the store could not be used; the store now holds the saved
+        // one.
+        platform::LogError(
+            "WriteDataString: the store holds the saved game again; this profile is not written "
+            "over it, id=" +
+            id);
         return;
     }
     prefs->SetString(id, text);

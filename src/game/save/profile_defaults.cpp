@@ -46,7 +46,8 @@ StartNotice::Notice NoticeOfRepairs(const std::vector<platform::StoreRepair>& re
         file_lost |= repair.kind == Kind::FileKeptAside || repair.kind == Kind::FileRestored;
     }
     if (notice.kind == StartNotice::Kind::None && file_lost && !profile_stored) {
-        platform::LogError("Base: the save file was damaged and held no copy of the profile; a new game starts");
+        platform::LogError(
+            "Base: the save file was damaged and held no copy of the profile; a new game starts");
         notice = {StartNotice::Kind::KeptAside, 0};
     }
     return notice;

@@ -41,7 +41,8 @@ const char* ReasonKey(platform::StoreProblem problem) {
 }  // namespace
 
 void Keep(platform::PreferenceStore& prefs, Notice notice) {
-    prefs.SetString(kKey, std::to_string(static_cast<int>(notice.kind)) + " " + std::to_string(notice.saved_at));
+    prefs.SetString(kKey,
+                    std::to_string(static_cast<int>(notice.kind)) + " " + std::to_string(notice.saved_at));
 }
 
 Notice Take(platform::PreferenceStore& prefs) {
@@ -86,7 +87,8 @@ Words WordsFor(const Notice& notice) {
 Words WordsForProblem(platform::StoreProblem problem, bool at_start) {
     const std::string reason = Localize(ReasonKey(problem));
     if (at_start) {
-        return {Localize("save_unavailable_title"), Replace(Localize("save_unavailable"), "{reason}", reason)};
+        return {Localize("save_unavailable_title"),
+                Replace(Localize("save_unavailable"), "{reason}", reason)};
     }
     return {Localize("save_failing_title"), Replace(Localize("save_failing"), "{reason}", reason)};
 }

@@ -35,8 +35,8 @@ struct Words {
 };
 // The localised title and text of a notice.
 Words WordsFor(const Notice& notice);
-// The localised title and text for a store that cannot save: `at_start` when it could not be opened (a new game
-// is played meanwhile), otherwise saves began to fail during the game.
+// The localised title and text for a store that cannot save: `at_start` when it could not be opened (a new
+// game is played meanwhile), otherwise saves began to fail during the game.
 Words WordsForProblem(platform::StoreProblem problem, bool at_start);
 // "2026-12-23 01:38 UTC" for seconds since 1970-01-01 UTC.
 std::string SavedAtText(std::int64_t saved_at);

@@ -12,8 +12,8 @@
 
 #include "engine/log/memory_log.h"
 #include "engine/prefs/failing_vfs.h"
-#include "engine/prefs/sqlite_preference_store.h"
 #include "engine/prefs/raw_sqlite.h"
+#include "engine/prefs/sqlite_preference_store.h"
 #include "engine/prefs/temp_dir.h"
 #include "platform/services.h"
 
@@ -174,7 +174,8 @@ TEST_P(DamagedStoreTest, IsMovedAsideWithItsLogAndItsValuesComeBackFromTheCopies
         }
         EXPECT_TRUE(LoggedError(file.string())) << "the error names the store";
         EXPECT_TRUE(LoggedError(aside.string())) << "the error names where it went";
-        EXPECT_TRUE(LoggedError(GetParam().reason)) << (log_.Lines().empty() ? "" : log_.Lines().front().text);
+        EXPECT_TRUE(LoggedError(GetParam().reason))
+            << (log_.Lines().empty() ? "" : log_.Lines().front().text);
         EXPECT_EQ(test_support::ReadBytes(aside), damaged_bytes) << "kept byte for byte";
         EXPECT_EQ(test_support::ReadBytes(aside.string() + "-wal"), "stale log");
 
@@ -205,7 +206,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         DamageCase{"NotADatabase",
                    [](const fs::path& f) {
-                       test_support::WriteBytes(f, std::string(4096, 'x') + "{\"this\": \"is a profile, not a db\"}");
+                       test_support::WriteBytes(
+                           f, std::string(4096, 'x') + "{\"this\": \"is a profile, not a db\"}");
                    },
                    "file is not a database"},
         DamageCase{"CorruptPages", [](const fs::path& f) { OverwriteFrom(f, 16384, 3 * 16384); },
@@ -341,9 +343,9 @@ struct UnusableCase {
 
 class UnusableStoreTest : public SqliteStoreTest, public ::testing::WithParamInterface<UnusableCase> {};
 
-// A store that cannot be used says why, keeps what is set in memory and tries the disk at each flush. When the
-// disk can be used again, saved values found there win and what was set meanwhile is never written over them;
-// on an empty disk, what was set meanwhile is written.
+// A store that cannot be used says why, keeps what is set in memory and tries the disk at each flush. When
+// the disk can be used again, saved values found there win and what was set meanwhile is never written over
+// them; on an empty disk, what was set meanwhile is written.
 TEST_P(UnusableStoreTest, SaysWhyAndNeverWritesOverTheSavedValuesWhenTheDiskComesBack) {
     engine::SqliteStoreOptions options;
     options.vfs = test_support::FailingVfsName();
@@ -391,7 +393,8 @@ INSTANTIATE_TEST_SUITE_P(
     Causes, UnusableStoreTest,
     ::testing::Values(
         UnusableCase{"NoRoomForTheSharedMemory", [](const fs::path&) { test_support::SetShmFull(true); },
-                     [](const fs::path&) { test_support::SetShmFull(false); }, platform::StoreProblem::DiskFull, true},
+                     [](const fs::path&) { test_support::SetShmFull(false); },
+                     platform::StoreProblem::DiskFull, true},
         UnusableCase{"AFolderInTheFilesPlace",
                      [](const fs::path& f) {
                          fs::create_directories(f.parent_path());

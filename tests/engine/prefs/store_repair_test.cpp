@@ -81,8 +81,9 @@ TEST_P(DamagedValueTest, IsKeptAsideAndItsNewestCopyTakesItsPlace) {
         fs::remove_all(dir_.Path() / "data");
         SaveProfile(profile);
         RawQuery(File(), GetParam().sql);
-        const std::string damaged =
-            RawQuery(File(), "SELECT quote(type) || ' ' || hex(value) || ' ' || quote(sum) FROM prefs WHERE key = 'profile'");
+        const std::string damaged = RawQuery(
+            File(),
+            "SELECT quote(type) || ' ' || hex(value) || ' ' || quote(sum) FROM prefs WHERE key = 'profile'");
         if (!copies_kept) {
             RemoveCopies();
         }
@@ -103,8 +104,9 @@ TEST_P(DamagedValueTest, IsKeptAsideAndItsNewestCopyTakesItsPlace) {
             store.SetString("profile", "a new game");
             ASSERT_TRUE(store.Flush());
         }
-        EXPECT_EQ(RawQuery(File(), "SELECT quote(type) || ' ' || hex(value) || ' ' || quote(sum) FROM damaged_rows "
-                                   "WHERE key = 'profile'"),
+        EXPECT_EQ(RawQuery(File(),
+                           "SELECT quote(type) || ' ' || hex(value) || ' ' || quote(sum) FROM damaged_rows "
+                           "WHERE key = 'profile'"),
                   damaged);
         SqlitePreferenceStore reopened(File());
         EXPECT_EQ(reopened.GetString("profile"), "a new game");
@@ -117,16 +119,18 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(RowDamage{"TypeTag0", "UPDATE prefs SET type = 0 WHERE key = 'profile'"},
                       RowDamage{"TypeTag3", "UPDATE prefs SET type = 3 WHERE key = 'profile'"},
                       RowDamage{"TypeTag99", "UPDATE prefs SET type = 99 WHERE key = 'profile'"},
-                      RowDamage{"TextEdited",
-                                "UPDATE prefs SET value = replace(value, '\"units\":12345', '\"units\":92345') "
-                                "WHERE key = 'profile'"},
+                      RowDamage{
+                          "TextEdited",
+                          "UPDATE prefs SET value = replace(value, '\"units\":12345', '\"units\":92345') "
+                          "WHERE key = 'profile'"},
                       RowDamage{"StoredAsNumber", "UPDATE prefs SET value = 7 WHERE key = 'profile'"},
                       RowDamage{"ChecksumChanged", "UPDATE prefs SET sum = sum + 1 WHERE key = 'profile'"},
                       RowDamage{"ChecksumMissing", "UPDATE prefs SET sum = NULL WHERE key = 'profile'"}),
     [](const auto& param_info) { return std::string(param_info.param.name); });
 
-// Bit rot in the profile's bytes inside the store file: every one of 120 single-bit flips spread over the text
-// is found (by the checksum, or by SQLite when it hits the file's structure) and the profile reads as saved.
+// Bit rot in the profile's bytes inside the store file: every one of 120 single-bit flips spread over the
+// text is found (by the checksum, or by SQLite when it hits the file's structure) and the profile reads as
+// saved.
 TEST_F(StoreRepairTest, EverySingleBitFlipInTheProfileIsFoundAndTheSavedProfileComesBack) {
     const std::string profile = ProfileText(60000, 4);
     SaveProfile(profile);
@@ -138,7 +142,8 @@ TEST_F(StoreRepairTest, EverySingleBitFlipInTheProfileIsFoundAndTheSavedProfileC
     int silently_changed = 0;
     int not_told = 0;
     for (int flip = 0; flip < kFlips; ++flip) {
-        // A window of the text unique in the file (the text counts up), found again on whatever page holds it.
+        // A window of the text unique in the file (the text counts up), found again on whatever page holds
+        // it.
         const size_t in_text = (profile.size() - 32) * static_cast<size_t>(flip) / kFlips;
         const size_t at = pristine.find(profile.substr(in_text, 24));
         ASSERT_NE(at, std::string::npos) << flip;
@@ -220,7 +225,8 @@ TEST_P(LostFileTest, NothingAcknowledgedIsLostAndTheRemainsAreKeptAside) {
         ASSERT_FALSE(repairs.empty()) << "the store says what it did";
         bool profile_restored = false;
         for (const platform::StoreRepair& repair : repairs) {
-            profile_restored |= repair.kind == Kind::ValueRestored && repair.key == "profile" && repair.saved_at > 0;
+            profile_restored |=
+                repair.kind == Kind::ValueRestored && repair.key == "profile" && repair.saved_at > 0;
         }
         EXPECT_EQ(profile_restored, copies_kept);
         if (!copies_kept) {
@@ -237,24 +243,24 @@ TEST_P(LostFileTest, NothingAcknowledgedIsLostAndTheRemainsAreKeptAside) {
 
 INSTANTIATE_TEST_SUITE_P(
     Losses, LostFileTest,
-    ::testing::Values(FileLoss{"EmptiedBesideItsLog", [](const fs::path& f) { fs::resize_file(f, 0); }, true},
-                      FileLoss{"OneByteBesideItsLog", [](const fs::path& f) { test_support::WriteBytes(f, "S"); },
-                               true},
-                      FileLoss{"DeletedBesideItsLog", [](const fs::path& f) { fs::remove(f); }, true},
-                      FileLoss{"DeletedWithItsLog",
-                               [](const fs::path& f) {
-                                   for (const char* suffix : kSuffixes) {
-                                       fs::remove(f.string() + suffix);
-                                   }
-                               },
-                               false},
-                      // The file is then older than its copies: the newer copies take the place of its values.
-                      FileLoss{"LogDeleted",
-                               [](const fs::path& f) {
-                                   fs::remove(f.string() + "-wal");
-                                   fs::remove(f.string() + "-shm");
-                               },
-                               false}),
+    ::testing::Values(
+        FileLoss{"EmptiedBesideItsLog", [](const fs::path& f) { fs::resize_file(f, 0); }, true},
+        FileLoss{"OneByteBesideItsLog", [](const fs::path& f) { test_support::WriteBytes(f, "S"); }, true},
+        FileLoss{"DeletedBesideItsLog", [](const fs::path& f) { fs::remove(f); }, true},
+        FileLoss{"DeletedWithItsLog",
+                 [](const fs::path& f) {
+                     for (const char* suffix : kSuffixes) {
+                         fs::remove(f.string() + suffix);
+                     }
+                 },
+                 false},
+        // The file is then older than its copies: the newer copies take the place of its values.
+        FileLoss{"LogDeleted",
+                 [](const fs::path& f) {
+                     fs::remove(f.string() + "-wal");
+                     fs::remove(f.string() + "-shm");
+                 },
+                 false}),
     [](const auto& param_info) { return std::string(param_info.param.name); });
 
 // A store of the first version (no checksums) opens with every value, gets its checksums and its copies, and
@@ -285,7 +291,9 @@ TEST_F(StoreRepairTest, FilesOfEarlierVersionsOpenWithoutLosingAValue) {
     }
     EXPECT_EQ(RawQuery(File(), "PRAGMA user_version"), "2");
     EXPECT_EQ(RawQuery(File(), "SELECT count(*) FROM prefs WHERE sum IS NULL"), "0");
-    EXPECT_EQ(RawQuery(File(), "SELECT group_concat(row, ',') FROM (SELECT key || '=' || value AS row FROM damaged_rows ORDER BY key)"),
+    EXPECT_EQ(RawQuery(File(),
+                       "SELECT group_concat(row, ',') FROM (SELECT key || '=' || value AS row FROM "
+                       "damaged_rows ORDER BY key)"),
               "bad kind=text,bad tag=text");
     log_.Clear();
     {

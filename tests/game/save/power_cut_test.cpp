@@ -35,12 +35,14 @@ TEST(PowerCut, EveryDiskACutLeavesOpensWithEveryAcknowledgedSaveAndTheGameStarts
     const struct {
         const char* name;
         RunStart start;
-    } runs[] = {{"store made in the run", RunStart::Empty}, {"first-version store upgraded in the run", RunStart::FirstVersion}};
+    } runs[] = {{"store made in the run", RunStart::Empty},
+                {"first-version store upgraded in the run", RunStart::FirstVersion}};
     for (const auto& item : runs) {
         SCOPED_TRACE(item.name);
         engine::MemoryLog log;
         platform::Install({.log = &log});
-        const test_support::RecordedRun run = test_support::RecordSaves(dir.Path() / "run", item.start, 10, profile);
+        const test_support::RecordedRun run =
+            test_support::RecordSaves(dir.Path() / "run", item.start, 10, profile);
         ASSERT_GT(run.ops.size(), 50U);
         const test_support::PowerCutReport report = test_support::CheckPowerCuts(run, 200, 20261224);
         platform::Install({});
@@ -52,10 +54,11 @@ TEST(PowerCut, EveryDiskACutLeavesOpensWithEveryAcknowledgedSaveAndTheGameStarts
         // A few of those disks through the whole game: it starts on the saved profile, never on a new one.
         std::mt19937 random(7);
         for (int image = 0; image < 3; ++image) {
-            const size_t cut = std::uniform_int_distribution<size_t>(run.ops.size() / 2, run.ops.size())(random);
-            test_support::WriteDisk(dir.Path() / "image",
-                                    test_support::DiskAfterCut(run.ops, cut, test_support::CutKind::Subset, random,
-                                                               run.before));
+            const size_t cut =
+                std::uniform_int_distribution<size_t>(run.ops.size() / 2, run.ops.size())(random);
+            test_support::WriteDisk(
+                dir.Path() / "image",
+                test_support::DiskAfterCut(run.ops, cut, test_support::CutKind::Subset, random, run.before));
             const int acknowledged = test_support::AcknowledgedBefore(run.ops, cut);
             engine::SqlitePreferenceStore store(engine::SqlitePreferenceStore::FileIn(dir.Path() / "image"));
             testing_support::GameHarness game(store);

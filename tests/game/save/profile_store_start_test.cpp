@@ -15,8 +15,8 @@
 #include "engine/prefs/temp_dir.h"
 #include "game/core/base.h"
 #include "game/save/player.h"
-#include "game/save/profile_text.h"
 #include "game/save/profile_backup.h"
+#include "game/save/profile_text.h"
 #include "game/save/start_notice.h"
 #include "game/services/localize.h"
 #include "platform/widgets.h"
@@ -53,7 +53,8 @@ class ProfileStoreStartTest : public ::testing::Test {
         game_->http.SetFallback(testing_support::FakeReply::Text(testing_support::kServerTime));
         return game_->BootUntilStarted(kStartFrames);
     }
-    // A first launch and two more saves, the last with kGold: the store then holds the profile and copies of it.
+    // A first launch and two more saves, the last with kGold: the store then holds the profile and copies of
+    // it.
     std::string PlayAndSave() {
         OpenStore();
         EXPECT_TRUE(Run());
@@ -82,17 +83,19 @@ struct ProfileDamage {
     const char* name;
     // Damages the saved profile; the store is closed before and opened after.
     std::function<void(const fs::path& file, const std::string& profile)> damage;
-    bool through_the_store;  // the damage is written through the store (as a save would), between close and open
+    bool through_the_store;  // the damage is written through the store (as a save would), between close and
+                             // open
     bool copy_survives;      // a good copy is left to fall back on
     int restarts;            // a fallback that the game itself made is saved and restarts once
-    bool store_repaired;     // the store itself brought the copy back (else the game found the text unreadable)
+    bool store_repaired;  // the store itself brought the copy back (else the game found the text unreadable)
 };
 
 void PrintTo(const ProfileDamage& c, std::ostream* out) {
     *out << c.name;
 }
 
-class ProfileDamageAtStart : public ProfileStoreStartTest, public ::testing::WithParamInterface<ProfileDamage> {};
+class ProfileDamageAtStart : public ProfileStoreStartTest,
+                             public ::testing::WithParamInterface<ProfileDamage> {};
 
 TEST_P(ProfileDamageAtStart, FallsBackToTheNewestGoodCopyOrKeepsItAsideAndTellsThePlayer) {
     const std::string saved = PlayAndSave();
@@ -117,13 +120,15 @@ TEST_P(ProfileDamageAtStart, FallsBackToTheNewestGoodCopyOrKeepsItAsideAndTellsT
                     GameSaveData::ProfileFromText(saved.substr(0, saved.size() / 2), codec).error);
         const std::vector<std::string> kept = ProfileBackup::Keys(*store_);
         ASSERT_EQ(kept.size(), 1U);
-        ExpectError("Base: the stored profile could not be read; it is kept under '" + kept[0] + "' and " +
-                    (GetParam().copy_survives ? "its copy of " + copy_time + " is played" : "a new game starts"));
+        ExpectError(
+            "Base: the stored profile could not be read; it is kept under '" + kept[0] + "' and " +
+            (GetParam().copy_survives ? "its copy of " + copy_time + " is played" : "a new game starts"));
     }
     EXPECT_EQ(game_->CountLog("RESTARTING!"), GetParam().copy_survives ? GetParam().restarts : 1);
     if (GetParam().copy_survives) {
         EXPECT_EQ(Player::current_data->cur_g, kGold) << "the saved game is played";
-        const StartNotice::Words words = StartNotice::WordsFor({StartNotice::Kind::Restored, copies.front().saved_at});
+        const StartNotice::Words words =
+            StartNotice::WordsFor({StartNotice::Kind::Restored, copies.front().saved_at});
         EXPECT_TRUE(Told(words.title, words.text)) << Title();
     } else {
         EXPECT_NE(Player::current_data->cur_g, kGold);
@@ -142,7 +147,8 @@ INSTANTIATE_TEST_SUITE_P(
         // One byte of the row's type tag: the store finds it by the checksum and brings back the copy.
         ProfileDamage{"TypeTagOfTheRow",
                       [](const fs::path& file, const std::string&) {
-                          test_support::RawQuery(file, "UPDATE prefs SET type = 99 WHERE key = 'default_user_id'");
+                          test_support::RawQuery(file,
+                                                 "UPDATE prefs SET type = 99 WHERE key = 'default_user_id'");
                       },
                       false, true, 0, true},
         ProfileDamage{"FileDeleted",
@@ -188,12 +194,15 @@ TEST_F(ProfileStoreStartTest, ASaveFileThatCannotBeUsedIsNeverWrittenOverAndTheG
     ASSERT_FALSE(store_->IsPersistent());
     ASSERT_TRUE(Run());
     const std::string why = Quoted() + " is a folder, not a store file";
-    ExpectError("Preferences: flush not possible, the store " + Quoted() + " cannot be used; values are kept in memory only");
-    ExpectError("Base: the save file cannot be used (" + why + "); a new game is played meanwhile and not saved");
+    ExpectError("Preferences: flush not possible, the store " + Quoted() +
+                " cannot be used; values are kept in memory only");
+    ExpectError("Base: the save file cannot be used (" + why +
+                "); a new game is played meanwhile and not saved");
     ExpectError("WriteDataString: ERROR Local save id: default_user_id");
     ExpectError("Base: the changed profile could not be saved; the game goes on without a restart");
-    ExpectError("Preferences: the store " + Quoted() +
-                " can be used again and holds saved values; they replace the ones set while it could not be used");
+    ExpectError(
+        "Preferences: the store " + Quoted() +
+        " can be used again and holds saved values; they replace the ones set while it could not be used");
     ExpectError("Base: the save file can be used again and holds the saved game; restarting into it");
     const StartNotice::Words words = StartNotice::WordsForProblem(platform::StoreProblem::NotAFile, true);
     EXPECT_TRUE(Told(words.title, words.text)) << Title();
@@ -204,7 +213,8 @@ TEST_F(ProfileStoreStartTest, ASaveFileThatCannotBeUsedIsNeverWrittenOverAndTheG
     // The file comes back; the next try finds the saved game, and the new one is not saved over it.
     fs::remove_all(dir_.Path() / "data");
     fs::rename(kept, dir_.Path() / "data");
-    ASSERT_TRUE(game_->RunUntil([&] { return game_->CountLog("RESTARTING!") == 1 && game_->Started(); }, 3000));
+    ASSERT_TRUE(
+        game_->RunUntil([&] { return game_->CountLog("RESTARTING!") == 1 && game_->Started(); }, 3000));
     EXPECT_EQ(store_->Status().problem, platform::StoreProblem::None);
     EXPECT_EQ(store_->Status().reloads, 1);
     EXPECT_EQ(store_->GetString(kProfileKey), saved);

@@ -28,7 +28,8 @@ TEST(StoreReaderCorpus, EveryInputReadsWithoutCrashingAndTheSeedsReadAsWhatTheyA
     int inputs = 0;
     int seeds_seen = 0;
     for (const auto& entry : std::filesystem::directory_iterator(corpus)) {
-        const test_support::ImageReading reading = test_support::ReadStoreImage(test_support::ReadBytes(entry.path()));
+        const test_support::ImageReading reading =
+            test_support::ReadStoreImage(test_support::ReadBytes(entry.path()));
         ++inputs;
         const auto seed = seeds.find(entry.path().filename().string());
         if (seed == seeds.end()) {

@@ -1,5 +1,6 @@
 // What the store's reader makes of the bytes of a store file: its schema recognised (and created or upgraded
-// where the store would), and each row read back or found damaged. Shared by the fuzzer and its corpus replay.
+// where the store would), and each row read back or found damaged. Shared by the fuzzer and its corpus
+// replay.
 #pragma once
 
 #include <string>
