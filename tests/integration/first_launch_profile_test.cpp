@@ -155,106 +155,108 @@ TEST_F(FirstLaunchProfile, TheFirstLaunchStoresACompleteProfileAndTheSecondRepai
 
 struct ProfileCase {
     const char* name;
-    std::function<void(FirstLaunchProfile&)> damage;  // after a first launch, with no game running
-    bool restored;                                    // the saved game comes back (else a new game starts)
+    void (*damage)(FirstLaunchProfile&);  // after a first launch, with no game running
+    bool restored;                        // the saved game comes back (else a new game starts)
 };
+
+void PrintTo(const ProfileCase& item, std::ostream* out) {
+    *out << item.name;
+}
+
+void SetTypeTag(FirstLaunchProfile& test, int tag) {
+    test_support::RawQuery(test.StoreFile(), "UPDATE prefs SET type = " + std::to_string(tag) +
+                                                 " WHERE key = 'default_user_id'");
+}
+
+void WriteUnreadable(FirstLaunchProfile& test) {
+    engine::SqlitePreferenceStore store(test.StoreFile());
+    store.SetString(store.GetString("cur_user"), "{\"gameplay\":{\"str\":\"1.02:03:04\"},\"cur_g\":12");
+    ASSERT_TRUE(store.Flush());
+}
+
+class DamagedProfile : public FirstLaunchProfile, public testing::WithParamInterface<ProfileCase> {};
 
 // A stored profile that is damaged (one byte of its row's type tag), does not read, or is lost with the store
 // file beside its log: the saved game comes back from its copies, or is kept aside for a new game when there
 // are none, and the player is told on the next start. The start after that is quiet.
-TEST_F(FirstLaunchProfile, ADamagedProfileComesBackFromItsCopiesOrIsKeptAsideAndThePlayerIsTold) {
+TEST_P(DamagedProfile, ComesBackFromItsCopiesOrIsKeptAsideAndThePlayerIsTold) {
     ASSERT_GT(port_, 0);
-    const std::string unreadable = "{\"gameplay\":{\"str\":\"1.02:03:04\"},\"cur_g\":12";
-    auto write_unreadable = [unreadable](FirstLaunchProfile& test) {
-        engine::SqlitePreferenceStore store(test.StoreFile());
-        store.SetString(store.GetString("cur_user"), unreadable);
+    Launch();
+    {
+        // A mark of this player's game: gold that a new game does not have.
+        auto marked = StoredProfile();
+        ASSERT_NE(marked, nullptr);
+        marked->cur_g = kMarkGold;
+        engine::SqlitePreferenceStore store(StoreFile());
+        engine::RapidJsonCodec codec;
+        store.SetString(store.GetString("cur_user"), starhold::GameSaveData::ProfileToText(*marked, codec));
         ASSERT_TRUE(store.Flush());
-    };
-    auto set_type_tag = [](int tag) {
-        return [tag](FirstLaunchProfile& test) {
-            test_support::RawQuery(test.StoreFile(), "UPDATE prefs SET type = " + std::to_string(tag) +
-                                                         " WHERE key = 'default_user_id'");
-        };
-    };
-    const ProfileCase cases[] = {
-        {"type tag 0", set_type_tag(0), true},
-        {"type tag 3", set_type_tag(3), true},
-        {"type tag 99", set_type_tag(99), true},
-        {"type tag 99 without copies",
-         [&](FirstLaunchProfile& test) {
-             set_type_tag(99)(test);
-             test.RemoveCopies();
-         },
-         false},
-        {"text that does not read", write_unreadable, true},
-        {"text that does not read without copies",
-         [&](FirstLaunchProfile& test) {
-             write_unreadable(test);
-             test.RemoveCopies();
-         },
-         false},
-        {"store file emptied beside its log",
-         [](FirstLaunchProfile& test) {
-             test.LaunchSaveAndKill();
-             ASSERT_TRUE(std::filesystem::exists(test.StoreFile().string() + "-wal"));
-             std::filesystem::resize_file(test.StoreFile(), 0);
-         },
-         true},
-        {"store file cut to one byte beside its log",
-         [](FirstLaunchProfile& test) {
-             test.LaunchSaveAndKill();
-             test_support::WriteBytes(test.StoreFile(), "S");
-         },
-         true},
-        {"store file deleted beside its log",
-         [](FirstLaunchProfile& test) {
-             test.LaunchSaveAndKill();
-             std::filesystem::remove(test.StoreFile());
-         },
-         true},
-        {"store file emptied beside its log without copies",
-         [](FirstLaunchProfile& test) {
-             test.LaunchSaveAndKill();
-             std::filesystem::resize_file(test.StoreFile(), 0);
-             test.RemoveCopies();
-         },
-         false},
-    };
-    for (const ProfileCase& item : cases) {
-        SCOPED_TRACE(item.name);
-        std::filesystem::remove_all(root_ / "data");
-        Launch();
-        {
-            // A mark of this player's game: gold that a new game does not have.
-            auto marked = StoredProfile();
-            ASSERT_NE(marked, nullptr);
-            marked->cur_g = kMarkGold;
-            engine::SqlitePreferenceStore store(StoreFile());
-            engine::RapidJsonCodec codec;
-            store.SetString(store.GetString("cur_user"),
-                            starhold::GameSaveData::ProfileToText(*marked, codec));
-            ASSERT_TRUE(store.Flush());
-        }
-        item.damage(*this);
-
-        const std::vector<std::string> second = Launch();
-        EXPECT_EQ(Count(second, "[info] LoadMainPlanets end."), 1) << "the game starts";
-        EXPECT_EQ(Count(second, "[info] Base:  First launch! Creating initial data..."),
-                  item.restored ? 0 : 1);
-        EXPECT_EQ(Count(second, item.restored ? "[info] Base: telling the player: Your game was restored"
-                                              : "[info] Base: telling the player: Your old game is kept"),
-                  1);
-        const auto data = StoredProfile();
-        ASSERT_NE(data, nullptr);
-        EXPECT_EQ(data->valid, 1);
-        EXPECT_EQ(data->cur_g == kMarkGold, item.restored);
-
-        const std::vector<std::string> third = Launch();
-        EXPECT_EQ(Count(third, "[error]"), 0);
-        EXPECT_EQ(Count(third, "[info] RESTARTING!"), 0);
-        EXPECT_EQ(Count(third, "[info] Base: telling the player"), 0);
     }
+    GetParam().damage(*this);
+
+    const std::vector<std::string> second = Launch();
+    EXPECT_EQ(Count(second, "[info] LoadMainPlanets end."), 1) << "the game starts";
+    EXPECT_EQ(Count(second, "[info] Base:  First launch! Creating initial data..."),
+              GetParam().restored ? 0 : 1);
+    EXPECT_EQ(Count(second, GetParam().restored ? "[info] Base: telling the player: Your game was restored"
+                                                : "[info] Base: telling the player: Your old game is kept"),
+              1);
+    const auto data = StoredProfile();
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->valid, 1);
+    EXPECT_EQ(data->cur_g == kMarkGold, GetParam().restored);
+
+    const std::vector<std::string> third = Launch();
+    EXPECT_EQ(Count(third, "[error]"), 0);
+    EXPECT_EQ(Count(third, "[info] RESTARTING!"), 0);
+    EXPECT_EQ(Count(third, "[info] Base: telling the player"), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Damages, DamagedProfile,
+    testing::Values(ProfileCase{"TypeTag0", [](FirstLaunchProfile& test) { SetTypeTag(test, 0); }, true},
+                    ProfileCase{"TypeTag3", [](FirstLaunchProfile& test) { SetTypeTag(test, 3); }, true},
+                    ProfileCase{"TypeTag99", [](FirstLaunchProfile& test) { SetTypeTag(test, 99); }, true},
+                    ProfileCase{"TypeTag99WithoutCopies",
+                                [](FirstLaunchProfile& test) {
+                                    SetTypeTag(test, 99);
+                                    test.RemoveCopies();
+                                },
+                                false},
+                    ProfileCase{"TextThatDoesNotRead", WriteUnreadable, true},
+                    ProfileCase{"TextThatDoesNotReadWithoutCopies",
+                                [](FirstLaunchProfile& test) {
+                                    WriteUnreadable(test);
+                                    test.RemoveCopies();
+                                },
+                                false},
+                    ProfileCase{"StoreFileEmptiedBesideItsLog",
+                                [](FirstLaunchProfile& test) {
+                                    test.LaunchSaveAndKill();
+                                    ASSERT_TRUE(std::filesystem::exists(test.StoreFile().string() + "-wal"));
+                                    std::filesystem::resize_file(test.StoreFile(), 0);
+                                },
+                                true},
+                    ProfileCase{"StoreFileCutToOneByteBesideItsLog",
+                                [](FirstLaunchProfile& test) {
+                                    test.LaunchSaveAndKill();
+                                    test_support::WriteBytes(test.StoreFile(), "S");
+                                },
+                                true},
+                    ProfileCase{"StoreFileDeletedBesideItsLog",
+                                [](FirstLaunchProfile& test) {
+                                    test.LaunchSaveAndKill();
+                                    std::filesystem::remove(test.StoreFile());
+                                },
+                                true},
+                    ProfileCase{"StoreFileEmptiedBesideItsLogWithoutCopies",
+                                [](FirstLaunchProfile& test) {
+                                    test.LaunchSaveAndKill();
+                                    std::filesystem::resize_file(test.StoreFile(), 0);
+                                    test.RemoveCopies();
+                                },
+                                false}),
+    [](const auto& param_info) { return std::string(param_info.param.name); });
 
 struct UnusableStore {
     const char* name;
