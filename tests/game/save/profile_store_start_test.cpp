@@ -19,6 +19,7 @@
 #include "game/save/profile_text.h"
 #include "game/save/start_notice.h"
 #include "game/services/localize.h"
+#include "game/ui/windows_panel.h"
 #include "platform/widgets.h"
 #include "support/game_harness.h"
 
@@ -66,10 +67,10 @@ class ProfileStoreStartTest : public ::testing::Test {
     static constexpr int kGold = 4321;
     bool Told(const std::string& title, const std::string& text = {}) const {
         const Base& base = *Base::script;
-        return base.EventWindow->ActiveSelf() && base.EventWindowTitle->text == title &&
-               (text.empty() || base.EventWindowText->text == text);
+        return base.Windows().EventWindow->ActiveSelf() && base.Windows().EventWindowTitle->text == title &&
+               (text.empty() || base.Windows().EventWindowText->text == text);
     }
-    std::string Title() const { return Base::script->EventWindowTitle->text; }
+    std::string Title() const { return Base::script->Windows().EventWindowTitle->text; }
     // Declares an error line the case provokes on purpose.
     void ExpectError(const std::string& text) { game_->ExpectLog(platform::LogLevel::Error, text); }
     std::string Quoted() const { return "'" + File().string() + "'"; }
@@ -138,7 +139,7 @@ TEST_P(ProfileDamageAtStart, FallsBackToTheNewestGoodCopyOrKeepsItAsideAndTellsT
 
     ASSERT_TRUE(Run());
     EXPECT_EQ(game_->CountLog("RESTARTING!"), 0);
-    EXPECT_FALSE(Base::script->EventWindow->ActiveSelf()) << "told once";
+    EXPECT_FALSE(Base::script->Windows().EventWindow->ActiveSelf()) << "told once";
 }
 
 INSTANTIATE_TEST_SUITE_P(
