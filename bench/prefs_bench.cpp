@@ -110,6 +110,7 @@ void BM_ProfileSaveVsPlainFsync(benchmark::State& state) {
     engine::SqliteStoreOptions options;
     options.checkpoint_mode = mode;
     options.checkpoint_wal_bytes = state.range(1);
+    options.keep_copies = state.range(3) != 0;
     const auto gap = std::chrono::milliseconds(state.range(2));
     engine::SqlitePreferenceStore store(engine::SqlitePreferenceStore::FileIn(dir.Path()), options);
     PlainFile plain(dir.Path() / "plain.json");
@@ -148,21 +149,25 @@ void BM_ProfileSaveVsPlainFsync(benchmark::State& state) {
     state.counters["ratio_p50"] = s.p50_us / p.p50_us;
     state.counters["ratio_p99"] = s.p99_us / p.p99_us;
     const char* labels[] = {"background checkpoint", "checkpoint at flush", "checkpoint in commit"};
-    state.SetLabel(labels[static_cast<int>(mode)]);
+    state.SetLabel(std::string(labels[static_cast<int>(mode)]) +
+                   (options.keep_copies ? ", copies" : ", no copies"));
 }
 constexpr int kBackground = static_cast<int>(engine::CheckpointMode::Background);
 constexpr int kAtFlush = static_cast<int>(engine::CheckpointMode::AtFlush);
 constexpr int kInCommit = static_cast<int>(engine::CheckpointMode::InCommit);
 constexpr int kLogBytes = 4 * 1024 * 1024;
-// Args: checkpoint mode, log size that triggers a checkpoint, idle milliseconds between saves.
+// Args: checkpoint mode, log size that triggers a checkpoint, idle milliseconds between saves, copies kept
+// (the second file written after each commit; 0 shows what it costs).
 BENCHMARK(BM_ProfileSaveVsPlainFsync)
-    ->ArgNames({"mode", "log_bytes", "gap_ms"})
-    ->Args({kBackground, kLogBytes, 0})
-    ->Args({kAtFlush, kLogBytes, 0})
-    ->Args({kInCommit, kLogBytes, 0})
-    ->Args({kBackground, kLogBytes, 5})
-    ->Args({kAtFlush, kLogBytes, 5})
-    ->Args({kInCommit, kLogBytes, 5})
+    ->ArgNames({"mode", "log_bytes", "gap_ms", "copies"})
+    ->Args({kBackground, kLogBytes, 0, 1})
+    ->Args({kAtFlush, kLogBytes, 0, 1})
+    ->Args({kInCommit, kLogBytes, 0, 1})
+    ->Args({kBackground, kLogBytes, 5, 1})
+    ->Args({kAtFlush, kLogBytes, 5, 1})
+    ->Args({kInCommit, kLogBytes, 5, 1})
+    ->Args({kBackground, kLogBytes, 0, 0})
+    ->Args({kBackground, kLogBytes, 5, 0})
     ->Iterations(kRounds)
     ->Unit(benchmark::kMicrosecond);
 

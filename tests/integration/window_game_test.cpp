@@ -1,6 +1,7 @@
 // The windowed game on the off-screen video driver against the real server: screenshots of the loading
 // screen and of the started game, the interface widgets drawn where their rects say, the window's events
-// reaching the game (focus loss and minimising save), and the layout following a resized window.
+// reaching the game (focus loss and minimising save), the layout following a resized window, and the notices
+// about the saved game at two sizes.
 #include <gtest/gtest.h>
 
 #include <stb_image.h>
@@ -11,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <regex>
@@ -19,6 +21,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/prefs/raw_sqlite.h"
 #include "support/child_process.h"
 
 namespace {
@@ -363,5 +366,92 @@ TEST_F(WindowGame, WindowEventsReachTheGameThroughTheEventPump) {
         EXPECT_EQ(expected_seen, steps[i].expected) << Joined(after);
     }
 }
+
+struct NoticeShot {
+    const char* name;
+    std::function<void(const std::filesystem::path& data)> prepare;  // after a first launch in `data`
+    const char* window_size;
+    const char* title;  // the notice's title as the player reads it
+};
+
+void PrintTo(const NoticeShot& shot, std::ostream* out) {
+    *out << shot.name << " " << shot.window_size;
+}
+
+class NoticeWindow : public WindowGame, public testing::WithParamInterface<NoticeShot> {};
+
+// Each notice about the saved game, on screen at the start: its window, title and text are drawn. The PNGs
+// stay in the test's folder to be looked at.
+TEST_P(NoticeWindow, TheNoticeIsDrawnAtTheStart) {
+    const int port = StartServer();
+    ASSERT_GT(port, 0);
+    {
+        // The saved game the notice is about: a first launch, headless.
+        const std::filesystem::path script = root_ / "first.txt";
+        std::ofstream(script) << "seconds 10\n";
+        ChildProcess first({STARHOLD_GAME_BIN, "--headless", "--data-dir", (root_ / "data").string(),
+                            "--services-url", "http://127.0.0.1:" + std::to_string(port) + "/", "--script",
+                            script.string()});
+        ASSERT_EQ(first.WaitForExit(60s), 0);
+    }
+    GetParam().prepare(root_ / "data");
+    const std::string name = std::string("notice_") + GetParam().name + "_" + GetParam().window_size;
+    std::filesystem::remove(Shot(name, ".png"));
+    std::ostringstream script;
+    script << "wait-node Canvas/SafeAreaPanel/EventWindow active 90\n"
+           << "frames 10\n"
+           << "screenshot " << Shot(name, ".png").string() << "\n"
+           << "widget-rects " << Shot(name, ".json").string() << "\n";
+    std::vector<std::string> lines;
+    ASSERT_EQ(RunScript(port, script.str(), true, lines, GetParam().window_size), 0) << Joined(lines);
+    EXPECT_NE(Joined(lines).find(std::string("[info] Base: telling the player")), std::string::npos)
+        << Joined(lines);
+    EXPECT_NE(Joined(lines).find(GetParam().title), std::string::npos) << "the notice's title is logged";
+
+    const Image image = LoadPng(Shot(name, ".png"));
+    ASSERT_GT(image.width, 0);
+    const std::map<std::string, Box> rects = LoadRects(Shot(name, ".json"));
+    for (const char* path :
+         {"Canvas/SafeAreaPanel/EventWindow/Panel/Title", "Canvas/SafeAreaPanel/EventWindow/Panel/Text",
+          "Canvas/SafeAreaPanel/EventWindow/Panel/Button"}) {
+        SCOPED_TRACE(path);
+        const auto found = rects.find(path);
+        ASSERT_NE(found, rects.end());
+        EXPECT_GT(Variation(image, found->second).first, 0.005) << "nothing drawn";
+    }
+}
+
+void BlockStore(const std::filesystem::path& data) {
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        std::filesystem::remove(data / (std::string("preferences.sqlite") + suffix));
+    }
+    std::filesystem::create_directories(data / "preferences.sqlite");
+}
+
+void DamageProfileRow(const std::filesystem::path& data) {
+    test_support::RawQuery(data / "preferences.sqlite",
+                           "UPDATE prefs SET type = 99 WHERE key = 'default_user_id'");
+}
+
+void DamageProfileRowWithoutCopies(const std::filesystem::path& data) {
+    DamageProfileRow(data);
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        std::filesystem::remove(data / (std::string("preferences-copies.sqlite") + suffix));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Notices, NoticeWindow,
+    testing::Values(NoticeShot{"restored", DamageProfileRow, "1080x1920", "Your game was restored"},
+                    NoticeShot{"restored", DamageProfileRow, "540x960", "Your game was restored"},
+                    NoticeShot{"kept", DamageProfileRowWithoutCopies, "1080x1920", "Your old game is kept"},
+                    NoticeShot{"kept", DamageProfileRowWithoutCopies, "540x960", "Your old game is kept"},
+                    NoticeShot{"unsaved", BlockStore, "1080x1920", "progress is not saved"},
+                    NoticeShot{"unsaved", BlockStore, "540x960", "progress is not saved"}),
+    [](const auto& param_info) {
+        std::string size = param_info.param.window_size;
+        std::replace(size.begin(), size.end(), 'x', '_');
+        return std::string(param_info.param.name) + "_" + size;
+    });
 
 }  // namespace

@@ -26,11 +26,16 @@ engine::EngineOptions HarnessOptions() {
 }  // namespace
 
 GameHarness::GameHarness(engine::MemoryPreferenceStore* shared_prefs)
-    : prefs(shared_prefs != nullptr ? shared_prefs : &own_prefs), engine(HarnessOptions()) {
+    : GameHarness(shared_prefs != nullptr ? static_cast<platform::PreferenceStore&>(*shared_prefs)
+                                          : own_prefs) {
+    prefs = shared_prefs != nullptr ? shared_prefs : &own_prefs;
+}
+
+GameHarness::GameHarness(platform::PreferenceStore& store) : prefs(&own_prefs), engine(HarnessOptions()) {
     starhold::Player::ResetStatics();
     starhold::ResetSceneStatics();
     starhold::Version::Instance = nullptr;  // the persistent object of an earlier engine is gone
-    engine.SetPreferences(prefs);
+    engine.SetPreferences(&store);
     engine.SetHttp(&http);
     engine.SetJson(&json);
     engine.SetResources(&resources);

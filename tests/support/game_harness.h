@@ -27,6 +27,8 @@ class GameHarness {
   public:
     // `prefs` lets two runs share one store (a second launch); null uses the harness's own.
     explicit GameHarness(engine::MemoryPreferenceStore* prefs = nullptr);
+    // Runs on another store, such as the SQLite store on disk (`prefs` is then the unused own store).
+    explicit GameHarness(platform::PreferenceStore& store);
     // Fails the running test with LogProblems(), if any.
     ~GameHarness();
     GameHarness(const GameHarness&) = delete;

@@ -30,9 +30,11 @@ bool Exists(const fs::path& path) {
     return fs::exists(path, ignored);
 }
 
+}  // namespace
+
 // Makes the renames in the folder durable, so a power cut cannot reorder them. Best effort: a file system
 // that cannot sync a folder still gets the renames in order.
-void SyncFolder(const fs::path& file) {
+void SyncFolderOf(const fs::path& file) {
     const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
     const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
@@ -40,6 +42,8 @@ void SyncFolder(const fs::path& file) {
         close(fd);
     }
 }
+
+namespace {
 
 // Moves what exists of the file and its companions to the target names, in kMoveOrder.
 bool MoveInOrder(const fs::path& file, const fs::path& target, std::string* error,
@@ -60,7 +64,7 @@ bool MoveInOrder(const fs::path& file, const fs::path& target, std::string* erro
             *error = "rename of '" + from.string() + "' failed: " + code.message();
             return false;
         }
-        SyncFolder(file);
+        SyncFolderOf(file);
         if (after_rename) {
             after_rename(to);
         }
@@ -98,6 +102,16 @@ fs::path MoveDamagedDatabaseAside(const fs::path& file, std::string* error,
         }
         if (taken) {
             continue;
+        }
+        if (!Exists(file)) {
+            const int fd = open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+            if (fd < 0) {
+                *error = "cannot create '" + target.string() + "'";
+                return {};
+            }
+            fsync(fd);
+            close(fd);
+            SyncFolderOf(file);
         }
         if (!MoveInOrder(file, target, error, after_rename)) {
             return {};

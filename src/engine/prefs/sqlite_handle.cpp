@@ -109,6 +109,27 @@ int SqliteConnection::Open(const std::string& file, const std::string& vfs) {
     return code;
 }
 
+int SqliteConnection::OpenCopyOf(std::string_view image) {
+    int code = Open(":memory:", "");
+    if (code != SQLITE_OK) {
+        return code;
+    }
+    auto* bytes = static_cast<unsigned char*>(sqlite3_malloc64(image.size() == 0 ? 1 : image.size()));
+    if (bytes == nullptr) {
+        return SQLITE_NOMEM;
+    }
+    std::memcpy(bytes, image.data(), image.size());
+    // A file in WAL mode says so in its header; the copy in memory has no log, so it reads as a plain file.
+    if (image.size() > 19 && bytes[18] == 2 && bytes[19] == 2) {
+        bytes[18] = 1;
+        bytes[19] = 1;
+    }
+    code = sqlite3_deserialize(db_, "main", bytes, static_cast<sqlite3_int64>(image.size()),
+                               static_cast<sqlite3_int64>(image.size()),
+                               SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_RESIZEABLE);
+    return code;
+}
+
 void SqliteConnection::Close() {
     if (db_ != nullptr) {
         // close_v2 defers the close until the last statement is finalized instead of failing.

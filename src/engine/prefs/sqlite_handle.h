@@ -58,6 +58,9 @@ class SqliteConnection {
 
     // Opens (creating when missing) the file; vfs may be empty for the default. Returns the result code.
     int Open(const std::string& file, const std::string& vfs);
+    // Opens a database held in memory, a copy of the bytes of a database file (the reader's fuzzer and its
+    // corpus). Returns the result code.
+    int OpenCopyOf(std::string_view image);
     void Close();
     // Closes leaving any write-ahead log untouched (SQLite otherwise checkpoints it into the file),
     // so a damaged file is kept exactly as it was found.

@@ -1,35 +1,32 @@
-// SQLite preference store: open and repair, the in-memory cache and the flush transaction.
+// SQLite preference store: open and repair, the in-memory cache, the flush transaction and its copies.
 #include "engine/prefs/sqlite_preference_store.h"
 
 #include <algorithm>
-#include <cstdlib>
-#include <limits>
 #include <system_error>
 
 #include "engine/prefs/damaged_file.h"
-#include "engine/prefs/wal_checkpointer.h"
+#include "engine/prefs/store_schema.h"
+#include "engine/prefs/value_checksum.h"
 #include "platform/services.h"
 
 namespace engine {
 
 namespace {
 
-constexpr const char* kCreateTable =
-    "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)";
-constexpr int kSchemaVersion = 1;
-
-// Codes that mean the file itself is bad, as opposed to a lock, a full disk or missing permissions.
-bool IsDamageCode(int code) {
-    const int primary = code & 0xFF;
-    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+std::int64_t NowSeconds() {
+    return std::chrono::duration_cast<std::chrono::seconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
 }
 
-std::string Quote(const std::filesystem::path& path) {
-    // Built by appending: GCC 12 at -O3 warns falsely (-Wrestrict) on "'" + string + "'".
-    std::string quoted = "'";
-    quoted += path.string();
-    quoted += '\'';
-    return quoted;
+void BindValue(SqliteStatement& statement, int index, const PrefValue& value) {
+    if (const int* number = std::get_if<int>(&value)) {
+        statement.BindInt(index, *number);
+    } else if (const float* real = std::get_if<float>(&value)) {
+        statement.BindDouble(index, static_cast<double>(*real));
+    } else {
+        statement.BindBytes(index, std::get<std::string>(value));
+    }
 }
 
 }  // namespace
@@ -38,232 +35,288 @@ std::filesystem::path SqlitePreferenceStore::FileIn(const std::filesystem::path&
     return data_dir / kFileName;
 }
 
+std::filesystem::path SqlitePreferenceStore::CopiesFileOf(const std::filesystem::path& file) {
+    return file.has_parent_path() ? file.parent_path() / kCopiesFileName
+                                  : std::filesystem::path(kCopiesFileName);
+}
+
 SqlitePreferenceStore::SqlitePreferenceStore(std::filesystem::path file, SqliteStoreOptions options)
-    : file_(std::move(file)), options_(std::move(options)) {
-    std::string problem;
-    OpenResult result = FinishMoveAside(&problem) ? OpenDatabase(&problem) : OpenResult::Unavailable;
-    if (result == OpenResult::Damaged) {
-        MoveAside(problem);
-        if (!moved_aside_.empty()) {
-            result = OpenDatabase(&problem);
-        } else {
-            result = OpenResult::Unavailable;
-        }
-    }
-    if (result != OpenResult::Ok) {
-        upsert_ = {};
-        delete_ = {};
-        delete_all_ = {};
-        db_.Close();
-        values_.clear();
-        platform::LogError("Preferences: cannot use the store " + Quote(file_) + " (" + problem +
-                           "); settings and saves are kept in memory only until the game closes");
-        return;
-    }
-    if (options_.checkpoint_mode == CheckpointMode::Background && options_.checkpoint_wal_bytes > 0) {
-        checkpointer_ = std::make_unique<WalCheckpointer>(file_.string(), options_.vfs);
-        // A log left by an earlier run (or a crash) is copied back now, off the main thread.
-        checkpointer_->Request();
-    } else if (options_.checkpoint_mode == CheckpointMode::AtFlush && options_.checkpoint_wal_bytes > 0) {
-        CheckpointHere();
-    }
+    : file_(std::move(file)), options_(std::move(options)), main_(options_), copies_(options_) {
+    last_try_ = std::chrono::steady_clock::now();
+    Open();
 }
 
 SqlitePreferenceStore::~SqlitePreferenceStore() {
-    if (db_.IsOpen() && (dirty_all_ || !dirty_keys_.empty())) {
+    if (main_.IsOpen() && (dirty_all_ || !dirty_keys_.empty())) {
         Flush();
     }
 }
 
-SqlitePreferenceStore::OpenResult SqlitePreferenceStore::OpenDatabase(std::string* problem) {
-    std::error_code error;
-    if (file_.has_parent_path()) {
-        std::filesystem::create_directories(file_.parent_path(), error);
-        if (error) {
-            *problem = "cannot create the folder " + Quote(file_.parent_path()) + ": " + error.message();
-            return OpenResult::Unavailable;
+bool SqlitePreferenceStore::Open() {
+    std::string problem;
+    platform::StoreProblem why = platform::StoreProblem::Other;
+    bool created = false;
+    if (!FinishMoveAside(&problem)) {
+        Unavailable(problem, why);
+        return false;
+    }
+    OpenResult result = OpenMain(&problem, &why, &created);
+    bool replaced = false;
+    if (result == OpenResult::Damaged) {
+        MoveAside(problem);
+        if (moved_aside_.empty()) {
+            Unavailable(problem, platform::StoreProblem::Other);
+            return false;
         }
+        replaced = true;
+        result = OpenMain(&problem, &why, &created);
     }
-    int code = db_.Open(file_.string(), options_.vfs);
-    if (code != SQLITE_OK) {
-        *problem = "cannot open: " + DescribeSqliteError(code, db_.ErrorMessage());
-        db_.Close();
-        return OpenResult::Unavailable;
-    }
-    sqlite3_busy_timeout(db_.Get(), options_.busy_timeout_ms);
-
-    auto fail = [&](int failed_code, const std::string& what) {
-        *problem = what + ": " + DescribeSqliteError(failed_code, db_.ErrorMessage());
-        db_.CloseWithoutCheckpoint();
-        return IsDamageCode(failed_code) ? OpenResult::Damaged : OpenResult::Unavailable;
-    };
-
-    // Only a new, empty file takes the page size; it must be set before WAL mode writes the header.
-    db_.Exec(("PRAGMA page_size=" + std::to_string(options_.new_file_page_size)).c_str());
-
-    // WAL makes a commit one append and one fsync of the log; FULL makes that fsync happen at every
-    // commit, so a flushed change survives a power cut. Both are read back: a file system without
-    // shared memory can refuse WAL, and then the rollback journal with FULL is still durable.
-    const std::string journal = db_.QueryText("PRAGMA journal_mode=WAL", &code);
-    if (code != SQLITE_OK) {
-        return fail(code, "cannot set the journal mode");
-    }
-    if (db_.QueryText("PRAGMA journal_mode") != "wal") {
-        platform::LogError("Preferences: the store " + Quote(file_) + " refused WAL mode (it runs in '" +
-                           journal + "' mode); flushes are slower but still durable");
-    }
-    db_.Exec("PRAGMA synchronous=FULL");
-    const std::string synchronous = db_.QueryText("PRAGMA synchronous", &code);
-    if (code != SQLITE_OK) {
-        return fail(code, "cannot set the sync mode");
-    }
-    if (synchronous != "2" && synchronous != "3") {
-        // Try the stricter level before giving up: EXTRA is FULL plus a directory sync.
-        db_.Exec("PRAGMA synchronous=EXTRA");
-        platform::LogError("Preferences: the store " + Quote(file_) + " reports synchronous=" + synchronous +
-                           " instead of FULL; asked for EXTRA, now " + db_.QueryText("PRAGMA synchronous"));
-    }
-    page_size_ = std::max(512, std::atoi(db_.QueryText("PRAGMA page_size").c_str()));
-    const auto checkpoint_pages =
-        static_cast<int>(std::min<std::int64_t>(options_.checkpoint_wal_bytes / page_size_, 1 << 30));
-    if (options_.checkpoint_mode == CheckpointMode::InCommit) {
-        sqlite3_wal_autocheckpoint(db_.Get(), checkpoint_pages);
-    } else {
-        // Our hook replaces SQLite's automatic checkpoint, which would otherwise run inside a commit.
-        sqlite3_wal_hook(db_.Get(), &SqlitePreferenceStore::OnWalCommit, this);
-    }
-
-    std::string check = db_.QueryText("PRAGMA quick_check", &code);
-    if (code != SQLITE_OK) {
-        return fail(code, "the integrity check failed");
-    }
-    if (check != "ok") {
-        // SQLite's report spans lines; the log keeps one line per message.
-        std::replace(check.begin(), check.end(), '\n', ' ');
-        *problem = "the integrity check reports: " + check;
-        db_.CloseWithoutCheckpoint();
-        return OpenResult::Damaged;
-    }
-    OpenResult result = CheckSchema(problem);
     if (result != OpenResult::Ok) {
-        db_.CloseWithoutCheckpoint();
-        return result;
+        Unavailable(problem, why);
+        return false;
     }
-    upsert_ = SqliteStatement(db_.Get(),
-                              "INSERT INTO prefs (key, type, value) VALUES (?1, ?2, ?3) "
-                              "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value");
-    delete_ = SqliteStatement(db_.Get(), "DELETE FROM prefs WHERE key = ?1");
-    delete_all_ = SqliteStatement(db_.Get(), "DELETE FROM prefs");
-    for (const SqliteStatement* statement : {&upsert_, &delete_, &delete_all_}) {
-        if (!statement->Valid()) {
-            upsert_ = {};
-            delete_ = {};
-            delete_all_ = {};
-            return fail(statement->PrepareCode(), "cannot prepare the store's statements");
-        }
+    if (options_.keep_copies) {
+        copies_.Open(CopiesFileOf(file_));
     }
-    result = LoadRows(problem);
-    if (result != OpenResult::Ok) {
+    RestoreFromCopies(replaced, created);
+    status_.problem = platform::StoreProblem::None;
+    status_.detail.clear();
+    status_.opened = true;
+    main_.StartCheckpoints();
+    if (copies_.IsOpen()) {
+        copies_.StartCheckpoints();
+    }
+    return true;
+}
+
+void SqlitePreferenceStore::Unavailable(const std::string& problem, platform::StoreProblem why) {
+    // A retry that meets the same refusal says nothing new.
+    const bool repeated = !status_.opened && status_.detail == problem;
+    upsert_ = {};
+    delete_ = {};
+    delete_all_ = {};
+    copies_.Close();
+    main_.CloseKeepingLog();
+    values_.clear();
+    status_.problem = why == platform::StoreProblem::None ? platform::StoreProblem::Other : why;
+    status_.detail = problem;
+    status_.opened = false;
+    if (repeated) {
+        return;
+    }
+    platform::LogError("Preferences: cannot use the store " + Quote(file_) + " (" + problem +
+                       "); settings and saves are kept in memory only, and each flush tries the disk again");
+}
+
+OpenResult SqlitePreferenceStore::OpenMain(std::string* problem, platform::StoreProblem* why, bool* created) {
+    const OpenResult opened = main_.Open(file_, problem, why);
+    if (opened != OpenResult::Ok) {
+        return opened;
+    }
+    SqliteConnection& db = main_.Db();
+    auto fail = [&](int code, const std::string& what) {
+        *problem = what + ": " + DescribeSqliteError(code, db.ErrorMessage());
+        *why = ClassifyFailure(code, sqlite3_system_errno(db.Get()));
         upsert_ = {};
         delete_ = {};
         delete_all_ = {};
-        db_.CloseWithoutCheckpoint();
-    }
-    return result;
-}
-
-SqlitePreferenceStore::OpenResult SqlitePreferenceStore::CheckSchema(std::string* problem) {
-    SqliteStatement tables(
-        db_.Get(), "SELECT name FROM sqlite_schema WHERE type = 'table' AND name NOT LIKE 'sqlite_%'");
-    bool has_prefs = false;
-    std::string others;
-    int code = tables.Step();
-    for (; code == SQLITE_ROW; code = tables.Step()) {
-        const std::string name = tables.ColumnBytes(0);
-        if (name == "prefs") {
-            has_prefs = true;
-        } else {
-            others += others.empty() ? "" : ", ";
-            others += name;
-        }
-    }
-    if (code != SQLITE_DONE) {
-        *problem = "cannot read the schema: " + DescribeSqliteError(code, db_.ErrorMessage());
+        main_.CloseKeepingLog();
         return IsDamageCode(code) ? OpenResult::Damaged : OpenResult::Unavailable;
+    };
+    const SchemaCheck schema = InspectMainSchema(db);
+    const std::int64_t now = NowSeconds();
+    std::string failure;
+    ValueRows rows;
+    *created = false;
+    switch (schema.state) {
+        case SchemaState::Missing:
+        case SchemaState::Interrupted:
+            // The whole schema in one transaction: a stop half way leaves no half-made store behind.
+            if (main_.Transaction(
+                    "cannot create the tables", [&] { return CreateMainSchema(db); }, &failure) !=
+                SQLITE_OK) {
+                return fail(db.Exec("SELECT 1"), failure);
+            }
+            *created = true;
+            break;
+        case SchemaState::Version1:
+            if (main_.Transaction(
+                    "cannot add checksums to the values",
+                    [&] { return MigrateMainFromVersion1(db, &rows, now); }, &failure) != SQLITE_OK) {
+                *problem = failure;
+                *why = ClassifyFailure(SQLITE_IOERR, sqlite3_system_errno(db.Get()));
+                main_.CloseKeepingLog();
+                return IsDamageCode(rows.code) ? OpenResult::Damaged : OpenResult::Unavailable;
+            }
+            platform::LogInfo("Preferences: added checksums to the " + std::to_string(rows.values.size()) +
+                              " value(s) of " + Quote(file_));
+            break;
+        case SchemaState::Current:
+            break;
+        case SchemaState::Damaged:
+            *problem = schema.problem;
+            main_.CloseKeepingLog();
+            return OpenResult::Damaged;
+        case SchemaState::Unreadable:
+            *problem = schema.problem;
+            *why = ClassifyFailure(schema.code, sqlite3_system_errno(db.Get()));
+            main_.CloseKeepingLog();
+            return IsDamageCode(schema.code) ? OpenResult::Damaged : OpenResult::Unavailable;
     }
-    if (!others.empty()) {
-        *problem = "unexpected tables: " + others;
-        return OpenResult::Damaged;
-    }
-    if (!has_prefs) {
-        code = db_.Exec(kCreateTable);
-        if (code == SQLITE_OK) {
-            code = db_.Exec(("PRAGMA user_version=" + std::to_string(kSchemaVersion)).c_str());
+    if (schema.state != SchemaState::Version1) {
+        rows = ReadValueRows(db.Get(), true);
+        if (rows.code != SQLITE_DONE) {
+            return fail(rows.code, "cannot read the values");
         }
-        if (code != SQLITE_OK) {
-            *problem = "cannot create the table: " + DescribeSqliteError(code, db_.ErrorMessage());
-            return IsDamageCode(code) ? OpenResult::Damaged : OpenResult::Unavailable;
+        if (!rows.damaged.empty() &&
+            main_.Transaction(
+                "cannot move damaged values aside", [&] { return MoveRowsAside(db, rows.damaged, now); },
+                &failure) != SQLITE_OK) {
+            *problem = failure;
+            *why = ClassifyFailure(SQLITE_IOERR, sqlite3_system_errno(db.Get()));
+            main_.CloseKeepingLog();
+            return OpenResult::Unavailable;
         }
-        return OpenResult::Ok;
     }
-    SqliteStatement columns(db_.Get(), "SELECT name FROM pragma_table_info('prefs') ORDER BY cid");
-    std::string names;
-    for (code = columns.Step(); code == SQLITE_ROW; code = columns.Step()) {
-        names += names.empty() ? "" : ",";
-        names += columns.ColumnBytes(0);
+    const std::optional<std::int64_t> generation = ReadGeneration(db);
+    if (!generation) {
+        platform::LogWarning("Preferences: the flush number of " + Quote(file_) +
+                             " does not read; the copies decide what is newest");
     }
-    if (code != SQLITE_DONE) {
-        *problem = "cannot read the table's columns: " + DescribeSqliteError(code, db_.ErrorMessage());
-        return IsDamageCode(code) ? OpenResult::Damaged : OpenResult::Unavailable;
+    generation_ = generation.value_or(0);
+    values_ = std::move(rows.values);
+    found_damaged_ = std::move(rows.damaged);
+    for (const DamagedRow& row : found_damaged_) {
+        platform::LogError("Preferences: the value of '" + row.key + "' in " + Quote(file_) +
+                           " does not read (" + row.reason + "); kept as it was in the table damaged_rows");
     }
-    if (names != "key,type,value") {
-        *problem = "the prefs table has the columns (" + names + ") instead of (key,type,value)";
-        return OpenResult::Damaged;
-    }
-    const std::string version = db_.QueryText("PRAGMA user_version");
-    if (version != std::to_string(kSchemaVersion)) {
-        *problem = "schema version " + version + " instead of " + std::to_string(kSchemaVersion);
-        return OpenResult::Damaged;
+    if (!PrepareStatements()) {
+        return fail(upsert_.PrepareCode(), "cannot prepare the store's statements");
     }
     return OpenResult::Ok;
 }
 
-SqlitePreferenceStore::OpenResult SqlitePreferenceStore::LoadRows(std::string* problem) {
-    values_.clear();
-    SqliteStatement rows(db_.Get(), "SELECT key, type, value FROM prefs");
-    int code = rows.Step();
-    int skipped = 0;
-    for (; code == SQLITE_ROW; code = rows.Step()) {
-        std::string key = rows.ColumnBytes(0);
-        const std::int64_t type = rows.ColumnInt(1);
-        const int storage = rows.ColumnType(2);
-        if (type == static_cast<int>(PrefType::Int) && storage == SQLITE_INTEGER &&
-            rows.ColumnInt(2) >= std::numeric_limits<int>::min() &&
-            rows.ColumnInt(2) <= std::numeric_limits<int>::max()) {
-            values_.emplace(std::move(key), static_cast<int>(rows.ColumnInt(2)));
-        } else if (type == static_cast<int>(PrefType::Float) &&
-                   (storage == SQLITE_FLOAT || storage == SQLITE_INTEGER)) {
-            values_.emplace(std::move(key), static_cast<float>(rows.ColumnDouble(2)));
-        } else if (type == static_cast<int>(PrefType::Float) && storage == SQLITE_NULL) {
-            // SQLite has no NaN: a bound NaN is stored as NULL.
-            values_.emplace(std::move(key), std::numeric_limits<float>::quiet_NaN());
-        } else if (type == static_cast<int>(PrefType::String) &&
-                   (storage == SQLITE_TEXT || storage == SQLITE_BLOB)) {
-            values_.emplace(std::move(key), rows.ColumnBytes(2));
-        } else {
-            ++skipped;
+bool SqlitePreferenceStore::PrepareStatements() {
+    upsert_ = SqliteStatement(main_.Db().Get(),
+                              "INSERT INTO prefs (key, type, value, sum) VALUES (?1, ?2, ?3, ?4) "
+                              "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value, "
+                              "sum = excluded.sum");
+    delete_ = SqliteStatement(main_.Db().Get(), "DELETE FROM prefs WHERE key = ?1");
+    delete_all_ = SqliteStatement(main_.Db().Get(), "DELETE FROM prefs");
+    return upsert_.Valid() && delete_.Valid() && delete_all_.Valid();
+}
+
+void SqlitePreferenceStore::RestoreFromCopies(bool file_replaced, bool file_created) {
+    using Kind = platform::StoreRepair::Kind;
+    const std::string kept_file = moved_aside_.string();
+    if (!copies_.IsOpen()) {
+        if (file_replaced) {
+            repairs_.push_back({Kind::FileKeptAside, {}, 0, kept_file});
+        }
+        for (const DamagedRow& row : found_damaged_) {
+            repairs_.push_back({Kind::ValueKeptAside, row.key, 0, "damaged_rows of " + file_.string()});
+        }
+        return;
+    }
+    std::map<std::string, PrefValue, std::less<>> restored;
+    const bool lost_file = file_replaced || (file_created && !copies_.IsEmpty());
+    if (lost_file) {
+        // Every value comes back as its newest copy: the copies were written after each commit of the file.
+        std::int64_t newest = 0;
+        for (auto& [key, copy] : copies_.Newest()) {
+            newest = std::max(newest, copy.saved_at);
+            repairs_.push_back({Kind::ValueRestored, key, copy.saved_at, kept_file});
+            restored.emplace(key, std::move(copy.value));
+        }
+        repairs_.push_back(
+            {restored.empty() ? Kind::FileKeptAside : Kind::FileRestored, {}, newest, kept_file});
+        platform::LogError("Preferences: " +
+                           (file_replaced ? "the damaged store " + Quote(file_)
+                                          : "the store " + Quote(file_) + " was missing; it") +
+                           (restored.empty() ? std::string(" had no copies")
+                                             : " came back from the copies of " +
+                                                   std::to_string(restored.size()) + " value(s)"));
+    } else {
+        for (const DamagedRow& row : found_damaged_) {
+            std::vector<StoreCopies::Copy> copies = copies_.Of(row.key);
+            if (copies.empty()) {
+                repairs_.push_back({Kind::ValueKeptAside, row.key, 0, "damaged_rows of " + file_.string()});
+                continue;
+            }
+            platform::LogError("Preferences: '" + row.key + "' came back from its copy of flush " +
+                               std::to_string(copies.front().generation));
+            repairs_.push_back(
+                {Kind::ValueRestored, row.key, copies.front().saved_at, "damaged_rows of " + file_.string()});
+            restored.emplace(row.key, std::move(copies.front().value));
+        }
+        if (copies_.Generation() > generation_) {
+            // The file lost flushes that its copies have (its log went missing, or an old file came back).
+            for (auto& [key, copy] : copies_.Newest()) {
+                const auto current = values_.find(key);
+                if (copy.generation > generation_ && !restored.contains(key) &&
+                    (current == values_.end() || current->second != copy.value)) {
+                    platform::LogError("Preferences: '" + key + "' in " + Quote(file_) +
+                                       " is older than its copy of flush " + std::to_string(copy.generation) +
+                                       "; the copy takes its place");
+                    repairs_.push_back({Kind::ValueRestored, key, copy.saved_at, {}});
+                    restored.emplace(key, std::move(copy.value));
+                }
+            }
         }
     }
-    if (code != SQLITE_DONE) {
-        *problem = "cannot read the values: " + DescribeSqliteError(code, db_.ErrorMessage());
-        return IsDamageCode(code) ? OpenResult::Damaged : OpenResult::Unavailable;
+    for (auto& [key, value] : restored) {
+        values_[key] = value;
     }
-    if (skipped > 0) {
-        // Such rows can only come from outside the game; they stay in the file but read as missing.
-        platform::LogWarning("Preferences: ignored " + std::to_string(skipped) +
-                             " value(s) of unknown type in " + Quote(file_));
+    if (!restored.empty()) {
+        generation_ = std::max(generation_, copies_.Generation());
+        if (!WriteRestored(restored)) {
+            // The values are in the cache; the next flush writes them.
+            for (const auto& [key, value] : restored) {
+                dirty_keys_.insert(key);
+            }
+        }
     }
-    return OpenResult::Ok;
+    if (copies_.IsEmpty() && !values_.empty()) {
+        // A new copies file (or the first open since copies were kept) starts from what the file holds.
+        copies_behind_ = true;
+    }
+    if (copies_behind_) {
+        std::vector<StoreCopies::Change> changes;
+        for (const auto& [key, value] : values_) {
+            changes.emplace_back(key, &value);
+        }
+        std::string problem;
+        copies_behind_ = !copies_.Record(generation_, NowSeconds(), true, changes, &problem);
+        if (copies_behind_) {
+            platform::LogWarning("Preferences: " + problem + "; tried again at the next flush");
+        }
+    }
+}
+
+bool SqlitePreferenceStore::WriteRestored(const std::map<std::string, PrefValue, std::less<>>& restored) {
+    std::string problem;
+    const int code = main_.Transaction(
+        "cannot write the restored values",
+        [&] {
+            for (const auto& [key, value] : restored) {
+                upsert_.BindBytes(1, key);
+                upsert_.BindInt(2, static_cast<int>(TypeOf(value)));
+                BindValue(upsert_, 3, value);
+                upsert_.BindInt(4, ValueChecksum(key, value));
+                const int result = upsert_.Run();
+                if (result != SQLITE_DONE) {
+                    return result;
+                }
+            }
+            return WriteGeneration(main_.Db(), generation_);
+        },
+        &problem);
+    if (code != SQLITE_OK) {
+        platform::LogError("Preferences: " + problem + " to " + Quote(file_));
+        return false;
+    }
+    main_.AfterCommit();
+    return true;
 }
 
 bool SqlitePreferenceStore::FinishMoveAside(std::string* problem) {
@@ -293,6 +346,56 @@ void SqlitePreferenceStore::MoveAside(const std::string& problem) {
     }
     platform::LogError("Preferences: the store " + Quote(file_) + " is damaged (" + problem +
                        "); moved it to " + Quote(moved_aside_) + " and started a fresh store");
+}
+
+bool SqlitePreferenceStore::TryReopen() {
+    const auto now = std::chrono::steady_clock::now();
+    if (now - last_try_ < options_.retry_interval) {
+        return false;
+    }
+    last_try_ = now;
+    std::map<std::string, PrefValue, std::less<>> session = std::move(values_);
+    const platform::StoreStatus before = status_;
+    values_.clear();
+    moved_aside_.clear();
+    if (!Open()) {
+        values_ = std::move(session);
+        status_ = before;
+        return false;
+    }
+    if (values_.empty() && repairs_.empty()) {
+        // Nothing was saved there: what was set meanwhile is written now.
+        values_ = std::move(session);
+        for (const auto& [key, value] : values_) {
+            dirty_keys_.insert(key);
+        }
+        platform::LogInfo("Preferences: the store " + Quote(file_) + " can be used again; writing the " +
+                          std::to_string(values_.size()) + " value(s) set meanwhile");
+        return false;
+    }
+    // The disk holds saved values: they are the player's, and what was set meanwhile never goes over them.
+    dirty_keys_.clear();
+    dirty_all_ = false;
+    ++status_.reloads;
+    platform::LogError(
+        "Preferences: the store " + Quote(file_) +
+        " can be used again and holds saved values; they replace the ones set while it could not "
+        "be used");
+    return true;
+}
+
+std::vector<platform::PreferenceCopy> SqlitePreferenceStore::Copies(std::string_view key) {
+    std::vector<platform::PreferenceCopy> texts;
+    for (StoreCopies::Copy& copy : copies_.Of(key)) {
+        if (std::string* text = std::get_if<std::string>(&copy.value)) {
+            texts.push_back({std::move(*text), copy.saved_at});
+        }
+    }
+    return texts;
+}
+
+std::vector<platform::StoreRepair> SqlitePreferenceStore::TakeRepairs() {
+    return std::exchange(repairs_, {});
 }
 
 const PrefValue* SqlitePreferenceStore::FindValue(std::string_view key) const {
@@ -329,15 +432,11 @@ void SqlitePreferenceStore::EraseAllValues() {
     dirty_all_ = true;
 }
 
-bool SqlitePreferenceStore::WriteDirty(std::string* problem) {
-    auto failed = [&](int code, const char* what) {
-        *problem = std::string(what) + ": " + DescribeSqliteError(code, db_.ErrorMessage());
-        return false;
-    };
+int SqlitePreferenceStore::WriteDirty(std::int64_t generation) {
     if (dirty_all_) {
         const int code = delete_all_.Run();
         if (code != SQLITE_DONE) {
-            return failed(code, "cannot clear the store");
+            return code;
         }
     }
     for (const std::string& key : dirty_keys_) {
@@ -349,103 +448,78 @@ bool SqlitePreferenceStore::WriteDirty(std::string* problem) {
         } else {
             upsert_.BindBytes(1, key);
             upsert_.BindInt(2, static_cast<int>(TypeOf(*value)));
-            if (const int* number = std::get_if<int>(value)) {
-                upsert_.BindInt(3, *number);
-            } else if (const float* real = std::get_if<float>(value)) {
-                upsert_.BindDouble(3, static_cast<double>(*real));
-            } else {
-                upsert_.BindBytes(3, std::get<std::string>(*value));
-            }
+            BindValue(upsert_, 3, *value);
+            upsert_.BindInt(4, ValueChecksum(key, *value));
             code = upsert_.Run();
         }
         if (code != SQLITE_DONE) {
-            return failed(code, "cannot write a value");
+            return code;
         }
     }
-    return true;
+    return WriteGeneration(main_.Db(), generation);
 }
 
 // Changes wait in the cache and reach SQLite here, in one transaction: a key set many times between
 // flushes is written once, no write lock is held between frames, and the commit is one fsync of the log.
-// A failed commit is rolled back; the cache and the dirty keys stay, so the next Flush writes them again.
+// The copies follow in their own file; only then is the flush acknowledged. A failed commit is rolled back;
+// the cache and the dirty keys stay, so the next Flush writes them again.
 bool SqlitePreferenceStore::Flush() {
-    if (!db_.IsOpen()) {
+    if (!main_.IsOpen() && TryReopen()) {
+        return false;  // what was asked to be saved was set without the player's saved values: not written
+    }
+    if (!main_.IsOpen()) {
         if (!logged_not_persistent_) {
             platform::LogError("Preferences: flush not possible, the store " + Quote(file_) +
-                               " could not be opened at start; values are kept in memory only");
+                               " cannot be used; values are kept in memory only");
             logged_not_persistent_ = true;
         }
         return false;
     }
-    if (checkpointer_ != nullptr) {
-        if (std::string checkpoint_error = checkpointer_->TakeError(); !checkpoint_error.empty()) {
-            platform::LogWarning("Preferences: background " + checkpoint_error);
-        }
+    if (std::string checkpoint_error = main_.TakeCheckpointError(); !checkpoint_error.empty()) {
+        platform::LogWarning("Preferences: background " + checkpoint_error);
     }
-    if (!dirty_all_ && dirty_keys_.empty()) {
-        return true;
+    if (!dirty_all_ && dirty_keys_.empty() && !copies_behind_) {
+        return status_.problem == platform::StoreProblem::None;
     }
+    const std::int64_t generation = generation_ + 1;
     std::string problem;
-    int code = db_.Exec("BEGIN IMMEDIATE");
-    bool ok = code == SQLITE_OK;
-    if (!ok) {
-        problem = "cannot begin: " + DescribeSqliteError(code, db_.ErrorMessage());
-    } else {
-        ok = WriteDirty(&problem);
-        if (ok) {
-            code = db_.Exec("COMMIT");
-            ok = code == SQLITE_OK;
-            if (!ok) {
-                problem = "commit failed: " + DescribeSqliteError(code, db_.ErrorMessage());
-            }
+    if (dirty_all_ || !dirty_keys_.empty()) {
+        const int code = main_.Transaction(
+            "commit failed", [&] { return WriteDirty(generation); }, &problem);
+        if (code != SQLITE_OK) {
+            status_.problem = ClassifyFailure(code, sqlite3_system_errno(main_.Db().Get()));
+            status_.detail = problem;
+            platform::LogError("Preferences: flush of " + Quote(file_) + " failed (" + problem +
+                               "); the values stay in memory and the next flush tries again");
+            return false;
         }
-        if (!ok && sqlite3_get_autocommit(db_.Get()) == 0) {
-            db_.Exec("ROLLBACK");
+        generation_ = generation;
+    }
+    status_.problem = platform::StoreProblem::None;
+    status_.detail.clear();
+    // The copies, after the commit: a copy is never newer than the file, and losing the file loses nothing
+    // acknowledged.
+    std::vector<StoreCopies::Change> changes;
+    if (copies_behind_) {
+        for (const auto& [key, value] : values_) {
+            changes.emplace_back(key, &value);
+        }
+    } else {
+        for (const std::string& key : dirty_keys_) {
+            changes.emplace_back(key, FindValue(key));
         }
     }
-    if (!ok) {
-        platform::LogError("Preferences: flush of " + Quote(file_) + " failed (" + problem +
-                           "); the values stay in memory and the next flush tries again");
-        return false;
+    if (!copies_.Record(generation_, NowSeconds(), dirty_all_ || copies_behind_, changes, &problem)) {
+        platform::LogWarning("Preferences: " + problem + " in " + Quote(CopiesFileOf(file_)) +
+                             "; the flush is in the store, its copies follow at the next flush");
+        copies_behind_ = true;
+    } else {
+        copies_behind_ = false;
     }
     dirty_keys_.clear();
     dirty_all_ = false;
-    const bool log_is_large =
-        options_.checkpoint_wal_bytes > 0 && WalBytes() >= options_.checkpoint_wal_bytes;
-    if (log_is_large && options_.checkpoint_mode == CheckpointMode::AtFlush) {
-        CheckpointHere();
-    } else if (log_is_large && checkpointer_ != nullptr) {
-        if (WalBytes() < 4 * options_.checkpoint_wal_bytes) {
-            checkpointer_->Request();
-        } else {
-            // Saves outran the helper: each of its checkpoints was overtaken by new commits. With no
-            // writer between our commit and this call, a checkpoint here can finish, and the next commit
-            // starts the log from the beginning again.
-            CheckpointHere();
-        }
-    }
+    main_.AfterCommit();
     return true;
-}
-
-void SqlitePreferenceStore::CheckpointHere() {
-    const int code =
-        sqlite3_wal_checkpoint_v2(db_.Get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
-    // Busy means the helper is checkpointing at this moment, which is just as good.
-    if (code != SQLITE_OK && code != SQLITE_BUSY) {
-        platform::LogWarning("Preferences: checkpoint of " + Quote(file_) +
-                             " failed: " + DescribeSqliteError(code, db_.ErrorMessage()));
-    }
-}
-
-int SqlitePreferenceStore::OnWalCommit(void* self, sqlite3* /*db*/, const char* /*db_name*/, int pages) {
-    static_cast<SqlitePreferenceStore*>(self)->wal_pages_ = pages;
-    return SQLITE_OK;
-}
-
-void SqlitePreferenceStore::WaitForCheckpoint() {
-    if (checkpointer_ != nullptr) {
-        checkpointer_->WaitIdle();
-    }
 }
 
 }  // namespace engine

@@ -65,6 +65,10 @@ class Base : public platform::ComponentOf<Base>, public BaseEconomy {
 
     // ---- Profile creation, repair and conversion at start (save/) ----
     void LoadDefaultProfile();
+    // While the save file cannot be used: tries it again every few seconds, tells the player when saves fail
+    // or work again, and restarts into the saved game once the file holds it again.
+    platform::Task WatchStore();
+    bool store_problem_at_start = false;  // the game began without a usable save file (told at StartGame)
     // The starting records, their time stamps at `now` (the trusted time).
     std::unique_ptr<GameSaveData::AllData> InitialObjectsData(DateTime now);
     std::vector<GameSaveData::PlanetData> InitialNebulas(DateTime now);

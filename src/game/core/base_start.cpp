@@ -10,7 +10,7 @@
 
 #include "game/map/worldmap.h"
 #include "game/save/player.h"
-#include "game/save/profile_backup.h"
+#include "game/save/start_notice.h"
 #include "game/services/localize.h"
 #include "game/services/my_ads.h"
 #include "game/services/my_play_services.h"
@@ -51,6 +51,7 @@ platform::Task Base::StartGameThread() {
     if (platform::Current().scenes->IsLoadPending()) {
         co_return;  // a created profile restarts the game: nothing more of this run matters
     }
+    platform::Current().tasks->Start(WatchStore(), &GetNode());
 
     do {
         co_await platform::AfterFixedStep();
@@ -98,14 +99,59 @@ void Base::StartGame() {
         ShowWorldMap();
     }
     PlaceBuildCamera(true);
-    if (const std::string kept = ProfileBackup::TakeNotice(prefs); !kept.empty()) {
-        platform::LogInfo("Base: telling the player the old profile is kept under '" + kept + "'");
-        ShowEventWindow("icon/info", Localize("profile_kept_title"), Localize("profile_kept"));
+    // The player hears of a save file that cannot be used first: that is what decides whether this game
+    // lasts.
+    const StartNotice::Notice notice = StartNotice::Take(prefs);
+    const platform::StoreProblem problem = prefs.Status().problem;
+    if (problem != platform::StoreProblem::None) {
+        const StartNotice::Words words = StartNotice::WordsForProblem(problem, store_problem_at_start);
+        platform::LogInfo("Base: telling the player that progress is not saved");
+        ShowEventWindow("icon/info", words.title, words.text);
+    } else if (notice.kind != StartNotice::Kind::None) {
+        const StartNotice::Words words = StartNotice::WordsFor(notice);
+        platform::LogInfo("Base: telling the player: " + words.title);
+        ShowEventWindow("icon/info", words.title, words.text);
     }
     GameSaveData::AllData* data = Player::current_data.get();
     if (data != nullptr && data->app_rated == 2) {
         AddBoostTime(0, 10, 2);
         data->app_rated = 3;
+    }
+}
+
+platform::Task Base::WatchStore() {
+    constexpr double kRetrySeconds = 5.0;  // how often a save file that cannot be used is tried again
+    platform::PreferenceStore& prefs = *platform::Current().prefs;
+    platform::StoreProblem told = prefs.Status().problem;  // a problem at the start is told by StartGame
+    while (true) {
+        co_await platform::WaitRealSeconds(kRetrySeconds);
+        platform::StoreStatus status = prefs.Status();
+        if (status.problem != platform::StoreProblem::None) {
+            prefs.Flush();  // the store tries the disk again
+            status = prefs.Status();
+        }
+        if (status.reloads != Player::StoreReloadsAtLoad()) {
+            platform::LogError(
+                "Base: the save file can be used again and holds the saved game; restarting into it");
+            StartNotice::Keep(prefs, {StartNotice::Kind::StoreBack, 0});
+            prefs.Flush();
+            Restart();
+            co_return;
+        }
+        if (status.problem == told || !game_started) {
+            continue;
+        }
+        const StartNotice::Words words =
+            status.problem == platform::StoreProblem::None
+                ? StartNotice::Words{Localize("save_resumed_title"), Localize("save_resumed")}
+                : StartNotice::WordsForProblem(status.problem, false);
+        if (status.problem == platform::StoreProblem::None) {
+            platform::LogInfo("Base: the save file works again");
+        } else {
+            platform::LogError("Base: saves fail (" + status.detail + ")");
+        }
+        ShowEventWindow("icon/info", words.title, words.text);
+        told = status.problem;
     }
 }
 

@@ -26,6 +26,7 @@ bool Player::TEST_AUTHENTICATED = false;
 bool Player::is_data_loaded_ = false;
 bool Player::is_data_saved_ = false;
 bool Player::has_new_data_ = false;
+int Player::store_reloads_at_load_ = 0;
 
 namespace {
 
@@ -77,6 +78,9 @@ std::string Player::GetDataString() {
 }
 
 void Player::LoadCurrentData() {
+    if (platform::PreferenceStore* prefs = platform::Current().prefs) {
+        store_reloads_at_load_ = prefs->Status().reloads;
+    }
     SetGameData(StringToGameData(GetDataString()));
     is_data_loaded_ = true;
     is_data_saved_ = true;
@@ -172,6 +176,15 @@ void Player::WriteDataString(std::string_view text) {
         platform::LogError("WriteDataString: ERROR Local save id: " + id);
         return;
     }
+    if (prefs->Status().reloads != store_reloads_at_load_) {
+        // The profile in memory was made while the store could not be used; the store now holds the saved
+        // one.
+        platform::LogError(
+            "WriteDataString: the store holds the saved game again; this profile is not written "
+            "over it, id=" +
+            id);
+        return;
+    }
     prefs->SetString(id, text);
     // The store logs why the disk refused; the profile stays unsaved so the next save tries again.
     if (!prefs->Flush()) {
@@ -198,6 +211,7 @@ void Player::ResetStatics() {
     is_data_loaded_ = false;
     is_data_saved_ = false;
     has_new_data_ = false;
+    store_reloads_at_load_ = 0;
 }
 
 }  // namespace starhold

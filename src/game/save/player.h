@@ -70,7 +70,12 @@ class Player {
     // Back to the start values of a run (no data, flags off, "cur_user" as the id key).
     static void ResetStatics();
 
+    // The store's count of reloads from the disk when the profile was loaded: a store that has since found
+    // the player's saved values again is never written with this profile.
+    static int StoreReloadsAtLoad() { return store_reloads_at_load_; }
+
   private:
+    static int store_reloads_at_load_;
     static bool is_data_loaded_;
     static bool is_data_saved_;
     static bool has_new_data_;

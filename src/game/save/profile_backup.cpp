@@ -54,15 +54,6 @@ std::string Keep(platform::PreferenceStore& prefs, std::string_view id, std::str
         keys.erase(keys.begin());
     }
     WriteIndex(prefs, keys);
-    prefs.SetString(kNoticeKey, key);
-    return key;
-}
-
-std::string TakeNotice(platform::PreferenceStore& prefs) {
-    std::string key = prefs.GetString(kNoticeKey);
-    if (!key.empty()) {
-        prefs.DeleteKey(kNoticeKey);
-    }
     return key;
 }
 

@@ -17,19 +17,14 @@ namespace starhold::ProfileBackup {
 inline constexpr std::string_view kKeyPrefix = "profile_backup.";
 // The backup keys, oldest first, one a line.
 inline constexpr std::string_view kIndexKey = "profile_backups";
-// The backup the player is still to be told of.
-inline constexpr std::string_view kNoticeKey = "profile_backup_notice";
 inline constexpr size_t kKept = 3;  // the newest backups kept
 
 // Moves `text`, the profile of `id` that did not read, to a new key "profile_backup." + id + "." + `now`
-// (a key never written before) and deletes the oldest backups beyond the newest three. The player is told
-// at the next start (TakeNotice). Gives the new key; the store is flushed with the next save.
+// (a key never written before) and deletes the oldest backups beyond the newest three. Gives the new key;
+// the store is flushed with the next save.
 std::string Keep(platform::PreferenceStore& prefs, std::string_view id, std::string_view text, DateTime now);
 
 // The backup keys kept, oldest first.
 std::vector<std::string> Keys(platform::PreferenceStore& prefs);
-
-// The backup the player has not been told about yet (empty when none); asking forgets it.
-std::string TakeNotice(platform::PreferenceStore& prefs);
 
 }  // namespace starhold::ProfileBackup

@@ -1,9 +1,13 @@
 // Loading the profile at start: a stored one is completed and repaired, one that does not read is moved
-// aside, an old-format installation is converted, a first launch gets the starting profile; anything changed
-// is saved and the game restarts.
+// aside and its newest good copy played, an old-format installation is converted, a first launch gets the
+// starting profile; anything changed is saved and the game restarts. What the player must hear of is kept
+// for the start notice.
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "platform/log.h"
 #include "platform/preferences.h"
 #include "platform/services.h"
 
@@ -14,26 +18,98 @@
 #include "game/save/profile_backup.h"
 #include "game/save/profile_conversion.h"
 #include "game/save/profile_repair.h"
+#include "game/save/start_notice.h"
 #include "game/time/time_client.h"
 
 #include "game/core/safeguards.h"
 
 namespace starhold {
 
+namespace {
+
+// What the store repaired of the profile `id` when it opened, as the notice for the player.
+StartNotice::Notice NoticeOfRepairs(const std::vector<platform::StoreRepair>& repairs, const std::string& id,
+                                    bool profile_stored) {
+    using Kind = platform::StoreRepair::Kind;
+    StartNotice::Notice notice;
+    bool file_lost = false;
+    for (const platform::StoreRepair& repair : repairs) {
+        if (repair.key == id && repair.kind == Kind::ValueRestored) {
+            platform::LogError("Base: the stored profile was damaged; the store brought back its copy of " +
+                               StartNotice::SavedAtText(repair.saved_at));
+            notice = {StartNotice::Kind::Restored, repair.saved_at};
+        } else if (repair.key == id && repair.kind == Kind::ValueKeptAside) {
+            platform::LogError("Base: the stored profile was damaged and has no copy; it is kept in " +
+                               repair.kept_at + " and a new game starts");
+            notice = {StartNotice::Kind::KeptAside, 0};
+        }
+        file_lost |= repair.kind == Kind::FileKeptAside || repair.kind == Kind::FileRestored;
+    }
+    if (notice.kind == StartNotice::Kind::None && file_lost && !profile_stored) {
+        platform::LogError(
+            "Base: the save file was damaged and held no copy of the profile; a new game starts");
+        notice = {StartNotice::Kind::KeptAside, 0};
+    }
+    return notice;
+}
+
+// The newest copy of the profile that reads and is complete, other than the text that did not read.
+std::unique_ptr<GameSaveData::AllData> NewestGoodCopy(platform::PreferenceStore& prefs, const std::string& id,
+                                                      const std::string& unreadable, std::int64_t* saved_at) {
+    for (const platform::PreferenceCopy& copy : prefs.Copies(id)) {
+        if (copy.value == unreadable) {
+            continue;
+        }
+        std::unique_ptr<GameSaveData::AllData> data = Player::StringToGameData(copy.value);
+        if (data != nullptr && Player::ValidateData(data.get())) {
+            *saved_at = copy.saved_at;
+            return data;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 void Base::LoadDefaultProfile() {
-    Player::LoadCurrentData();
     platform::PreferenceStore& prefs = *platform::Current().prefs;
     // One trusted instant for every record created, converted or completed here.
     const DateTime now = TimeClient::GetCurrentTime();
+    const platform::StoreStatus store = prefs.Status();
+    store_problem_at_start = !store.opened;
+    if (store_problem_at_start) {
+        // Nothing of the player's is read or written: the saved game stays as it is on the disk.
+        platform::LogError("Base: the save file cannot be used (" + store.detail +
+                           "); a new game is played meanwhile and not saved");
+    }
+    Player::LoadCurrentData();
+    const std::string id = Player::Id();
+    StartNotice::Notice notice = NoticeOfRepairs(prefs.TakeRepairs(), id, Player::current_data != nullptr);
+    // A copy that takes the place of a text that did not read is saved as the profile.
     bool changed = false;
     if (Player::current_data == nullptr) {
         if (const std::string stored = Player::GetDataString(); !stored.empty()) {
-            // The player's game is moved aside, never written over; a new one starts as if none were stored.
-            const std::string kept =
-                ProfileBackup::Keep(prefs, Player::Id(), stored, TimeClient::GetCurrentTime());
-            platform::LogError("Base: the stored profile could not be read; it is kept under '" + kept +
-                               "' and a new game starts");
+            // The player's game is moved aside, never written over; its newest good copy is played, or a new
+            // game starts as if none were stored.
+            const std::string kept = ProfileBackup::Keep(prefs, id, stored, now);
+            std::int64_t saved_at = 0;
+            Player::SetGameData(NewestGoodCopy(prefs, id, stored, &saved_at));
+            if (Player::current_data != nullptr) {
+                platform::LogError("Base: the stored profile could not be read; it is kept under '" + kept +
+                                   "' and its copy of " + StartNotice::SavedAtText(saved_at) + " is played");
+                notice = {StartNotice::Kind::Restored, saved_at};
+                changed = true;
+            } else {
+                platform::LogError("Base: the stored profile could not be read; it is kept under '" + kept +
+                                   "' and a new game starts");
+                notice = {StartNotice::Kind::KeptAside, 0};
+            }
         }
+    }
+    if (notice.kind != StartNotice::Kind::None) {
+        StartNotice::Keep(prefs, notice);
+    }
+    if (Player::current_data == nullptr) {
         if (HasUnconvertedOldFormat(prefs)) {
             ConvertOldFormat(*this, prefs, now);
         } else {

@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstring>
 #include <mutex>
 
@@ -12,6 +13,7 @@ namespace test_support {
 namespace {
 
 std::atomic<bool> g_disk_full{false};
+std::atomic<bool> g_shm_full{false};
 std::atomic<int> g_syncs{0};
 sqlite3_vfs* g_real = nullptr;
 sqlite3_vfs g_vfs{};
@@ -71,6 +73,10 @@ int DeviceCharacteristics(sqlite3_file* f) {
     return Real(f)->pMethods->xDeviceCharacteristics(Real(f));
 }
 int ShmMap(sqlite3_file* f, int region, int size, int extend, void volatile** out) {
+    if (g_shm_full) {
+        errno = ENOSPC;  // SQLite reads the reason from errno, as after a real ftruncate
+        return SQLITE_IOERR_SHMSIZE;
+    }
     return Real(f)->pMethods->xShmMap(Real(f), region, size, extend, out);
 }
 int ShmLock(sqlite3_file* f, int offset, int n, int flags) {
@@ -202,6 +208,10 @@ const char* FailingVfsName() {
 const char* NoSharedMemoryVfsName() {
     FailingVfsName();
     return g_vfs_without_shm.zName;
+}
+
+void SetShmFull(bool full) {
+    g_shm_full = full;
 }
 
 void SetDiskFull(bool full) {

@@ -9,6 +9,8 @@ const char* FailingVfsName();
 const char* NoSharedMemoryVfsName();
 // While on, every write returns SQLITE_FULL and every sync SQLITE_IOERR_FSYNC.
 void SetDiskFull(bool full);
+// While on, mapping the shared-memory index fails as on a disk with no room for the -shm file.
+void SetShmFull(bool full);
 // Number of syncs that reached the real file system (to count fsyncs per flush).
 int SyncCount();
 

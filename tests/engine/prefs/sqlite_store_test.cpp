@@ -12,6 +12,7 @@
 
 #include "engine/log/memory_log.h"
 #include "engine/prefs/failing_vfs.h"
+#include "engine/prefs/raw_sqlite.h"
 #include "engine/prefs/sqlite_preference_store.h"
 #include "engine/prefs/temp_dir.h"
 #include "platform/services.h"
@@ -20,40 +21,15 @@ namespace {
 
 namespace fs = std::filesystem;
 using engine::SqlitePreferenceStore;
-
-// Runs SQL on the file through a separate plain connection; returns the first column of the first row.
-std::string RawQuery(const fs::path& file, const std::string& sql) {
-    sqlite3* db = nullptr;
-    std::string first;
-    if (sqlite3_open(file.c_str(), &db) == SQLITE_OK) {
-        sqlite3_exec(
-            db, sql.c_str(),
-            [](void* out, int columns, char** values, char** /*names*/) {
-                auto* text = static_cast<std::string*>(out);
-                if (text->empty() && columns > 0 && values[0] != nullptr) {
-                    *text = values[0];
-                }
-                return 0;
-            },
-            &first, nullptr);
-    }
-    sqlite3_close(db);
-    return first;
-}
-
-std::string ProfileText(size_t bytes, int round) {
-    std::string text = "{\"round\":" + std::to_string(round) + ",\"planets\":[";
-    while (text.size() < bytes) {
-        text += "{\"id\":" + std::to_string(text.size()) + ",\"owner\":-1,\"units\":12345},";
-    }
-    return text + "]}";
-}
+using test_support::ProfileText;
+using test_support::RawQuery;
 
 class SqliteStoreTest : public ::testing::Test {
   protected:
     void SetUp() override { platform::Install({.log = &log_}); }
     void TearDown() override {
         test_support::SetDiskFull(false);
+        test_support::SetShmFull(false);
         platform::Install({});
     }
 
@@ -71,13 +47,15 @@ class SqliteStoreTest : public ::testing::Test {
     test_support::ScratchDir dir_;
 };
 
-TEST_F(SqliteStoreTest, OpensInWalModeAndEachFlushIsOneSync) {
+// One sync of the store's log for the commit, one of its copies' log for the copies written after it.
+TEST_F(SqliteStoreTest, OpensInWalModeAndEachFlushIsOneSyncOfEachFile) {
     engine::SqliteStoreOptions options;
     options.vfs = test_support::FailingVfsName();
     options.checkpoint_wal_bytes = 0;  // no checkpoint thread syncing in parallel
     SqlitePreferenceStore store(File(), options);
     ASSERT_TRUE(store.IsPersistent());
     EXPECT_EQ(RawQuery(File(), "PRAGMA journal_mode"), "wal");
+    EXPECT_EQ(RawQuery(SqlitePreferenceStore::CopiesFileOf(File()), "PRAGMA journal_mode"), "wal");
 
     store.SetString("profile", ProfileText(60000, 0));
     store.SetInt("curPlanetId", 2);
@@ -88,7 +66,7 @@ TEST_F(SqliteStoreTest, OpensInWalModeAndEachFlushIsOneSync) {
         store.SetInt("curPlanetId", round);
         ASSERT_TRUE(store.Flush());
         // synchronous=FULL: the log is synced at every commit (NORMAL would sync only at checkpoints).
-        EXPECT_EQ(test_support::SyncCount() - syncs_before, 1) << "round " << round;
+        EXPECT_EQ(test_support::SyncCount() - syncs_before, 2) << "round " << round;
     }
     const int syncs_idle = test_support::SyncCount();
     EXPECT_TRUE(store.Flush());  // nothing changed: no disk work at all
@@ -155,44 +133,65 @@ struct DamageCase {
 
 class DamagedStoreTest : public SqliteStoreTest, public ::testing::WithParamInterface<DamageCase> {};
 
-TEST_P(DamagedStoreTest, IsMovedAsideWithItsLogAndAFreshStoreWorks) {
-    {
-        SqlitePreferenceStore store(File());
-        store.SetString("profile", ProfileText(60000, 7));
-        ASSERT_TRUE(store.Flush());
-    }
-    GetParam().damage(File());
-    // A log file left beside the damaged file must travel with it.
-    test_support::WriteBytes(fs::path(File().string() + "-wal"), "stale log");
-    const std::string damaged_bytes = test_support::ReadBytes(File());
+// The damaged file goes aside with its log, byte for byte; its values come back from their copies, or a fresh
+// store begins when none were kept. Either way the store says what it did.
+TEST_P(DamagedStoreTest, IsMovedAsideWithItsLogAndItsValuesComeBackFromTheCopies) {
+    using Kind = platform::StoreRepair::Kind;
+    for (const bool copies_kept : {true, false}) {
+        SCOPED_TRACE(copies_kept ? "copies kept" : "no copies");
+        test_support::ScratchDir dir;
+        const fs::path file = SqlitePreferenceStore::FileIn(dir.Path() / "data");
+        engine::SqliteStoreOptions options;
+        options.keep_copies = copies_kept;
+        {
+            SqlitePreferenceStore store(file, options);
+            store.SetString("profile", ProfileText(60000, 7));
+            store.SetInt("curPlanetId", 3);
+            ASSERT_TRUE(store.Flush());
+        }
+        GetParam().damage(file);
+        // A log file left beside the damaged file must travel with it.
+        test_support::WriteBytes(fs::path(file.string() + "-wal"), "stale log");
+        const std::string damaged_bytes = test_support::ReadBytes(file);
+        log_.Clear();
 
-    fs::path aside;
-    {
-        SqlitePreferenceStore store(File());
-        aside = store.MovedAsidePath();
-        EXPECT_EQ(aside, fs::path(File().string() + ".damaged-1"));
-        EXPECT_TRUE(store.IsPersistent());
-        EXPECT_FALSE(store.HasKey("profile"));
-        store.SetInt("fresh", 1);
-        EXPECT_TRUE(store.Flush());
-    }
-    EXPECT_TRUE(LoggedError(File().string())) << "the error names the store";
-    EXPECT_TRUE(LoggedError(aside.string())) << "the error names where it went";
-    EXPECT_TRUE(LoggedError(GetParam().reason)) << (log_.Lines().empty() ? "" : log_.Lines().front().text);
-    EXPECT_EQ(test_support::ReadBytes(aside), damaged_bytes) << "kept byte for byte";
-    EXPECT_TRUE(fs::exists(aside.string() + "-wal"));
+        fs::path aside;
+        {
+            SqlitePreferenceStore store(file, options);
+            aside = store.MovedAsidePath();
+            EXPECT_EQ(aside, fs::path(file.string() + ".damaged-1"));
+            EXPECT_TRUE(store.IsPersistent());
+            EXPECT_EQ(store.GetString("profile"), copies_kept ? ProfileText(60000, 7) : "");
+            EXPECT_EQ(store.GetInt("curPlanetId", -1), copies_kept ? 3 : -1);
+            const std::vector<platform::StoreRepair> repairs = store.TakeRepairs();
+            ASSERT_FALSE(repairs.empty());
+            EXPECT_EQ(repairs.back().kind, copies_kept ? Kind::FileRestored : Kind::FileKeptAside);
+            EXPECT_EQ(repairs.back().kept_at, aside.string());
+            EXPECT_EQ(repairs.size(), copies_kept ? 3U : 1U) << "one per value restored, one for the file";
+            EXPECT_TRUE(store.TakeRepairs().empty()) << "told once";
+            store.SetInt("fresh", 1);
+            EXPECT_TRUE(store.Flush());
+        }
+        EXPECT_TRUE(LoggedError(file.string())) << "the error names the store";
+        EXPECT_TRUE(LoggedError(aside.string())) << "the error names where it went";
+        EXPECT_TRUE(LoggedError(GetParam().reason))
+            << (log_.Lines().empty() ? "" : log_.Lines().front().text);
+        EXPECT_EQ(test_support::ReadBytes(aside), damaged_bytes) << "kept byte for byte";
+        EXPECT_EQ(test_support::ReadBytes(aside.string() + "-wal"), "stale log");
 
-    {
-        SqlitePreferenceStore reopened(File());
-        EXPECT_EQ(reopened.GetInt("fresh"), 1);
-        EXPECT_TRUE(reopened.MovedAsidePath().empty());
-    }
+        {
+            SqlitePreferenceStore reopened(file, options);
+            EXPECT_EQ(reopened.GetInt("fresh"), 1);
+            EXPECT_EQ(reopened.GetString("profile"), copies_kept ? ProfileText(60000, 7) : "");
+            EXPECT_TRUE(reopened.MovedAsidePath().empty());
+            EXPECT_TRUE(reopened.TakeRepairs().empty());
+        }
 
-    // A second damaged file takes the next free number.
-    GetParam().damage(File());
-    log_.Clear();
-    SqlitePreferenceStore again(File());
-    EXPECT_EQ(again.MovedAsidePath(), fs::path(File().string() + ".damaged-2"));
+        // A second damaged file takes the next free number.
+        GetParam().damage(file);
+        SqlitePreferenceStore again(file, options);
+        EXPECT_EQ(again.MovedAsidePath(), fs::path(file.string() + ".damaged-2"));
+    }
 }
 
 void OverwriteFrom(const fs::path& file, std::streamoff offset, size_t bytes) {
@@ -205,25 +204,27 @@ void OverwriteFrom(const fs::path& file, std::streamoff offset, size_t bytes) {
 INSTANTIATE_TEST_SUITE_P(
     Kinds, DamagedStoreTest,
     ::testing::Values(
-        DamageCase{
-            "NotADatabase",
-            [](const fs::path& f) { test_support::WriteBytes(f, "{\"this\": \"is a profile, not a db\"}"); },
-            "file is not a database"},
+        DamageCase{"NotADatabase",
+                   [](const fs::path& f) {
+                       test_support::WriteBytes(
+                           f, std::string(4096, 'x') + "{\"this\": \"is a profile, not a db\"}");
+                   },
+                   "file is not a database"},
         DamageCase{"CorruptPages", [](const fs::path& f) { OverwriteFrom(f, 16384, 3 * 16384); },
-                   "integrity check reports: *** in database main *** Page 2"},
+                   "integrity check reports: *** in database main *** Page"},
         DamageCase{"TruncatedFile", [](const fs::path& f) { fs::resize_file(f, 4096 + 100); }, "malformed"},
         DamageCase{"ForeignTables",
                    [](const fs::path& f) {
                        fs::remove(f);
                        RawQuery(f, "CREATE TABLE scores (player TEXT, points INTEGER)");
                    },
-                   "unexpected tables: scores"},
+                   "with the tables scores(player,points)"},
         DamageCase{"WrongColumns",
                    [](const fs::path& f) {
                        fs::remove(f);
                        RawQuery(f, "CREATE TABLE prefs (k TEXT, v TEXT)");
                    },
-                   "columns (k,v)"}),
+                   "with the tables prefs(k,v)"}),
     [](const auto& param_info) { return std::string(param_info.param.name); });
 
 // Runs `body` in a child process that must end with std::_Exit(0); true when it did.
@@ -247,14 +248,15 @@ class InterruptedMoveAsideTest : public SqliteStoreTest, public ::testing::WithP
 
 TEST_P(InterruptedMoveAsideTest, TheRestartFindsTheLogAndItsFileAsideTogether) {
     // A store whose last saves live only in its log (no checkpoint, no clean close), marked damaged by a
-    // schema version from the future.
+    // schema version from the future. Without copies, so that only the log could bring the save back.
     ASSERT_TRUE(InChild([this] {
         engine::SqliteStoreOptions options;
+        options.keep_copies = false;
         options.checkpoint_wal_bytes = 0;
         SqlitePreferenceStore store(File(), options);
         store.SetString("profile", ProfileText(60000, 5));
         if (store.Flush()) {
-            RawQuery(File(), "PRAGMA user_version=2");
+            RawQuery(File(), "PRAGMA user_version=9");
             std::_Exit(0);
         }
     }));
@@ -264,6 +266,7 @@ TEST_P(InterruptedMoveAsideTest, TheRestartFindsTheLogAndItsFileAsideTogether) {
     // The next start finds the damage and dies in the middle of moving the files aside.
     ASSERT_TRUE(InChild([this] {
         engine::SqliteStoreOptions options;
+        options.keep_copies = false;
         int renames = 0;
         options.after_aside_rename = [&renames](const fs::path&) {
             if (++renames == GetParam().renames_before_stop) {
@@ -274,8 +277,10 @@ TEST_P(InterruptedMoveAsideTest, TheRestartFindsTheLogAndItsFileAsideTogether) {
     }));
 
     const fs::path aside(File().string() + ".damaged-1");
+    engine::SqliteStoreOptions without_copies;
+    without_copies.keep_copies = false;
     {
-        SqlitePreferenceStore store(File());
+        SqlitePreferenceStore store(File(), without_copies);
         EXPECT_TRUE(store.IsPersistent());
         EXPECT_FALSE(store.HasKey("profile")) << "a fresh store, the old log not applied to it";
         EXPECT_EQ(store.MovedAsidePath(), GetParam().finished_at_restart ? aside : fs::path());
@@ -289,7 +294,7 @@ TEST_P(InterruptedMoveAsideTest, TheRestartFindsTheLogAndItsFileAsideTogether) {
     EXPECT_FALSE(fs::exists(File().string() + ".damaged-2"));
     // The copy opens with its log: the last save is there.
     EXPECT_EQ(RawQuery(aside, "SELECT value FROM prefs WHERE key = 'profile'"), ProfileText(60000, 5));
-    SqlitePreferenceStore reopened(File());
+    SqlitePreferenceStore reopened(File(), without_copies);
     EXPECT_EQ(reopened.GetInt("fresh"), 1);
 }
 
@@ -328,17 +333,84 @@ TEST_F(SqliteStoreTest, DiskFullAtFlushKeepsValuesAndTheNextFlushRetries) {
     EXPECT_TRUE(reopened.MovedAsidePath().empty());
 }
 
-TEST_F(SqliteStoreTest, UnusableFolderKeepsValuesInMemoryAndSaysSo) {
-    test_support::WriteBytes(dir_.Path() / "data", "a file where the folder should be");
-    SqlitePreferenceStore store(File());
-    EXPECT_FALSE(store.IsPersistent());
-    EXPECT_TRUE(LoggedError("cannot create the folder"));
-    store.SetInt("lang", 3);
-    EXPECT_EQ(store.GetInt("lang"), 3);
-    EXPECT_FALSE(store.Flush());
-    EXPECT_FALSE(store.Flush());
-    EXPECT_TRUE(LoggedError("flush not possible"));
+struct UnusableCase {
+    const char* name;
+    std::function<void(const fs::path& file)> block;    // keeps the store from being used
+    std::function<void(const fs::path& file)> unblock;  // lets it be used again
+    platform::StoreProblem problem;
+    bool disk_may_hold_values;  // the store file can exist meanwhile
+};
+
+class UnusableStoreTest : public SqliteStoreTest, public ::testing::WithParamInterface<UnusableCase> {};
+
+// A store that cannot be used says why, keeps what is set in memory and tries the disk at each flush. When
+// the disk can be used again, saved values found there win and what was set meanwhile is never written over
+// them; on an empty disk, what was set meanwhile is written.
+TEST_P(UnusableStoreTest, SaysWhyAndNeverWritesOverTheSavedValuesWhenTheDiskComesBack) {
+    engine::SqliteStoreOptions options;
+    options.vfs = test_support::FailingVfsName();
+    options.retry_interval = std::chrono::milliseconds(0);
+    for (const bool saved_values : {true, false}) {
+        if (saved_values && !GetParam().disk_may_hold_values) {
+            continue;
+        }
+        SCOPED_TRACE(saved_values ? "saved values on the disk" : "nothing saved");
+        fs::remove_all(dir_.Path() / "data");
+        if (saved_values) {
+            SqlitePreferenceStore store(File(), options);
+            store.SetString("profile", ProfileText(20000, 1));
+            ASSERT_TRUE(store.Flush());
+        }
+        GetParam().block(File());
+        const std::string disk_before = saved_values ? test_support::ReadBytes(File()) : std::string();
+        SqlitePreferenceStore store(File(), options);
+        EXPECT_FALSE(store.IsPersistent());
+        EXPECT_EQ(store.Status().problem, GetParam().problem) << store.Status().detail;
+        EXPECT_TRUE(LoggedError("cannot use the store"));
+        store.SetString("profile", "a new game");
+        EXPECT_FALSE(store.Flush());
+        EXPECT_EQ(store.GetString("profile"), "a new game") << "kept in memory";
+        EXPECT_FALSE(store.Flush()) << "still blocked";
+        if (saved_values) {
+            EXPECT_EQ(test_support::ReadBytes(File()), disk_before) << "the disk is not touched";
+        }
+
+        GetParam().unblock(File());
+        EXPECT_EQ(store.Flush(), !saved_values);
+        EXPECT_TRUE(store.IsPersistent());
+        EXPECT_EQ(store.Status().problem, platform::StoreProblem::None);
+        EXPECT_EQ(store.Status().reloads, saved_values ? 1 : 0);
+        EXPECT_EQ(store.GetString("profile"), saved_values ? ProfileText(20000, 1) : "a new game");
+        store.SetInt("later", 1);
+        EXPECT_TRUE(store.Flush());
+        SqlitePreferenceStore reopened(File());
+        EXPECT_EQ(reopened.GetString("profile"), saved_values ? ProfileText(20000, 1) : "a new game");
+        EXPECT_EQ(reopened.GetInt("later"), 1);
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Causes, UnusableStoreTest,
+    ::testing::Values(
+        UnusableCase{"NoRoomForTheSharedMemory", [](const fs::path&) { test_support::SetShmFull(true); },
+                     [](const fs::path&) { test_support::SetShmFull(false); },
+                     platform::StoreProblem::DiskFull, true},
+        UnusableCase{"AFolderInTheFilesPlace",
+                     [](const fs::path& f) {
+                         fs::create_directories(f.parent_path());
+                         fs::rename(f.parent_path(), f.parent_path().string() + ".kept");
+                         fs::create_directories(f);
+                     },
+                     [](const fs::path& f) {
+                         fs::remove_all(f.parent_path());
+                         fs::rename(f.parent_path().string() + ".kept", f.parent_path());
+                     },
+                     platform::StoreProblem::NotAFile, true},
+        UnusableCase{"AFileWhereTheFolderShouldBe",
+                     [](const fs::path& f) { test_support::WriteBytes(f.parent_path(), "not a folder"); },
+                     [](const fs::path& f) { fs::remove(f.parent_path()); }, platform::StoreProblem::NotAFile,
+                     false}),
+    [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST_F(SqliteStoreTest, FileLockedByAnotherProgramIsNotTreatedAsDamaged) {
     {
@@ -362,20 +434,6 @@ TEST_F(SqliteStoreTest, FileLockedByAnotherProgramIsNotTreatedAsDamaged) {
     sqlite3_close(other);
     SqlitePreferenceStore store(File());
     EXPECT_EQ(store.GetInt("keep"), 1);
-}
-
-TEST_F(SqliteStoreTest, RowsOfUnknownTypeReadAsMissing) {
-    {
-        SqlitePreferenceStore store(File());
-        store.SetInt("good", 5);
-    }
-    RawQuery(File(), "INSERT INTO prefs VALUES ('odd', 9, 'x'), ('mismatch', 0, 'not an int')");
-    SqlitePreferenceStore store(File());
-    EXPECT_EQ(store.GetInt("good"), 5);
-    EXPECT_FALSE(store.HasKey("odd"));
-    EXPECT_FALSE(store.HasKey("mismatch"));
-    EXPECT_TRUE(store.MovedAsidePath().empty());
-    EXPECT_TRUE(log_.Contains("Preferences: ignored 2 value(s) of unknown type"));
 }
 
 struct CheckpointCase {

@@ -4,6 +4,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -190,6 +191,26 @@ TEST_P(StoreContractTest, LargeProfileTextSurvivesRepeatedRewrites) {
         FlushAndReopen();
     }
     EXPECT_EQ(store_->GetString("default_user_id"), profile);
+}
+
+// The texts of the latest three flushes of a key come back newest first, also after reopening; other kinds of
+// value have none, and deleting the key takes its copies with it.
+TEST_P(StoreContractTest, KeepsTheTextsOfTheLatestThreeFlushesOfAKey) {
+    for (const char* text : {"first", "second", "third", "fourth"}) {
+        store_->SetString("profile", text);
+        store_->SetInt("other", 1);
+        FlushAndReopen();
+    }
+    std::vector<std::string> texts;
+    for (const platform::PreferenceCopy& copy : store_->Copies("profile")) {
+        texts.push_back(copy.value);
+    }
+    EXPECT_EQ(texts, (std::vector<std::string>{"fourth", "third", "second"}));
+    EXPECT_TRUE(store_->Copies("other").empty()) << "texts only";
+    EXPECT_TRUE(store_->Copies("never-set").empty());
+    store_->DeleteKey("profile");
+    FlushAndReopen();
+    EXPECT_TRUE(store_->Copies("profile").empty());
 }
 
 TEST_P(StoreContractTest, DescribeValueGivesScriptText) {

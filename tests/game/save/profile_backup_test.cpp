@@ -38,9 +38,6 @@ TEST(ProfileBackup, EachTextGetsAKeyOfItsOwnAndOnlyTheNewestThreeAreKept) {
     EXPECT_FALSE(prefs.HasKey(keys[1]));
     EXPECT_EQ(prefs.GetString(keys[2]), "{3");
     EXPECT_EQ(prefs.GetString(keys[4]), "{5");
-
-    EXPECT_EQ(ProfileBackup::TakeNotice(prefs), keys[4]) << "the player hears of the latest";
-    EXPECT_EQ(ProfileBackup::TakeNotice(prefs), "") << "and only once";
 }
 
 }  // namespace

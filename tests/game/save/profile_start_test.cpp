@@ -250,9 +250,9 @@ TEST_F(ProfileStartTest, AMarkedInstallationWithoutAProfileStartsANewGameInstead
     EXPECT_EQ((*data->mothers)[0].score, 0);
 }
 
-// The player's game is moved aside under a dated key and a new one starts as if none were stored: a new game,
-// or the old installation's conversion. The next start tells the player, once.
-TEST_F(ProfileStartTest, AStoredProfileThatDoesNotReadIsKeptAsideAndANewGameStarts) {
+// With no copy to fall back on, the player's game is moved aside under a dated key and a new one starts as if
+// none were stored: a new game, or the old installation's conversion. The next start tells the player, once.
+TEST_F(ProfileStartTest, AStoredProfileThatDoesNotReadAndHasNoCopyIsKeptAsideAndANewGameStarts) {
     const std::string damaged = "{\"gameplay\":{\"str\":\"1.02:03:04\"},\"cur_g\":12";
     const struct {
         bool old_installation;
@@ -261,6 +261,7 @@ TEST_F(ProfileStartTest, AStoredProfileThatDoesNotReadIsKeptAsideAndANewGameStar
                  {true, "Base:  Converting old format"}};
     for (const auto& item : cases) {
         prefs_.DeleteAll();
+        ASSERT_TRUE(prefs_.Flush()) << "the copies of the earlier game go with it";
         if (item.old_installation) {
             testing::WriteOldKeys(prefs_, codec_, "old_format_keys.json");
         }
