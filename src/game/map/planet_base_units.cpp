@@ -1,5 +1,6 @@
 // A base's garrison: the training tick, progress values, defences, population and the capture prize.
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "platform/log.h"
@@ -51,7 +52,15 @@ void PlanetBase::GenerateUnits(DateTime now) {
     if (now <= since || trainingDuration <= 0) {
         return;
     }
-    const double elapsed = (now - since).TotalSeconds();
+    // A stamp so far back that the time since does not fit (only a damaged profile holds one) trains nothing.
+    const std::optional<TimeSpan> since_stamp = CheckedDifference(now, since);
+    if (!since_stamp) {
+        platform::LogWarning("PlanetBase " + std::to_string(id) +
+                             ": the units time stamp is out of range; training counts from now");
+        SetUnitsUpTime(now);
+        return;
+    }
+    const double elapsed = since_stamp->TotalSeconds();
     const auto steps =
         static_cast<int64_t>(std::floor(static_cast<float>(elapsed / static_cast<double>(trainingDuration))));
     if (steps < 1) {

@@ -153,7 +153,12 @@ std::string Player::GameDataToString(AllData* data, DateTime now) {
     if (play_time_updated && now > *play_time_updated) {
         counted = now - *play_time_updated;
     }
-    data->gameplay.SetTime(data->gameplay.Time() + counted);
+    const std::optional<TimeSpan> total = CheckedSum(data->gameplay.Time(), counted);
+    if (!total) {
+        platform::LogWarning("Player: the play time is at its largest (" +
+                             TimeSpan::MaxValue().ToConstantString() + "); the time since is not counted");
+    }
+    data->gameplay.SetTime(total.value_or(TimeSpan::MaxValue()));
     play_time_updated = now;
     return GameSaveData::ProfileToText(*data, *platform::Current().json);
 }

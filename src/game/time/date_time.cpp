@@ -3,7 +3,6 @@
 
 #include <array>
 #include <cctype>
-#include <cmath>
 #include <cstdio>
 
 #include "game/core/safeguards.h"
@@ -13,7 +12,7 @@ namespace starhold {
 namespace {
 
 constexpr int64_t kTicksPerSecond = TimeSpan::kTicksPerSecond;
-constexpr int64_t kTicksPerDay = 86400 * kTicksPerSecond;
+constexpr int64_t kTicksPerDay = TimeSpan::kTicksPerDay;
 constexpr int64_t kDaysFrom1601To1970 = 134774;
 
 // Days since 1970-01-01 of a proleptic Gregorian date.
@@ -85,6 +84,12 @@ class Scanner {
             return std::nullopt;
         }
         return value;
+    }
+    // Digits beyond any count that matters (finer than 100 ns), passed over without reading their value.
+    void SkipDigits() {
+        while (!AtEnd() && std::isdigit(static_cast<unsigned char>(text_[pos_])) != 0) {
+            ++pos_;
+        }
     }
     std::string_view Word() {
         const size_t start = pos_;
@@ -163,7 +168,7 @@ std::optional<TimeOfDay> ParseTimeOfDay(Scanner& s) {
                 value *= 10;
             }
             t.fraction = value;
-            s.Number(0, 32);  // finer digits than 100 ns are dropped
+            s.SkipDigits();  // finer digits than 100 ns are dropped
         }
     }
     const size_t before = s.Pos();
@@ -276,7 +281,7 @@ std::optional<DateTime> FinishWithTime(Scanner& s, int64_t year, int64_t month, 
 }  // namespace
 
 TimeSpan TimeSpan::FromSeconds(double seconds) {
-    return TimeSpan{static_cast<int64_t>(std::llround(seconds * static_cast<double>(kTicksPerSecond)))};
+    return TimeSpan{tick_math::SaturatingRound(seconds * static_cast<double>(kTicksPerSecond))};
 }
 
 std::string TimeSpan::ToConstantString() const {
@@ -318,45 +323,42 @@ std::optional<TimeSpan> TimeSpan::ParseConstant(std::string_view text) {
     int64_t minutes = 0;
     int64_t seconds = 0;
     int64_t fraction = 0;
+    bool days_only = false;
     if (s.Accept('.')) {
         days = *first;
         auto h = s.Number(1, 2);
-        if (!h) {
+        if (!h || !s.Accept(':')) {
             return std::nullopt;
         }
         hours = *h;
-        if (!s.Accept(':')) {
-            return std::nullopt;
-        }
     } else if (s.Accept(':')) {
         hours = *first;
     } else {
-        s.SkipSpaces();
-        if (!s.AtEnd()) {
+        days = *first;
+        days_only = true;
+    }
+    if (!days_only) {
+        auto mi = s.Number(2, 2);
+        if (!mi) {
             return std::nullopt;
         }
-        return TimeSpan{(negative ? -1 : 1) * *first * kTicksPerDay};
-    }
-    auto mi = s.Number(2, 2);
-    if (!mi) {
-        return std::nullopt;
-    }
-    minutes = *mi;
-    if (s.Accept(':')) {
-        auto sec = s.Number(2, 2);
-        if (!sec) {
-            return std::nullopt;
-        }
-        seconds = *sec;
-        if (s.Accept('.')) {
-            int digits = 0;
-            auto frac = s.Number(1, 7, &digits);
-            if (!frac) {
+        minutes = *mi;
+        if (s.Accept(':')) {
+            auto sec = s.Number(2, 2);
+            if (!sec) {
                 return std::nullopt;
             }
-            fraction = *frac;
-            for (int i = digits; i < 7; ++i) {
-                fraction *= 10;
+            seconds = *sec;
+            if (s.Accept('.')) {
+                int digits = 0;
+                auto frac = s.Number(1, 7, &digits);
+                if (!frac) {
+                    return std::nullopt;
+                }
+                fraction = *frac;
+                for (int i = digits; i < 7; ++i) {
+                    fraction *= 10;
+                }
             }
         }
     }
@@ -364,9 +366,23 @@ std::optional<TimeSpan> TimeSpan::ParseConstant(std::string_view text) {
     if (!s.AtEnd() || hours > 23 || minutes > 59 || seconds > 59) {
         return std::nullopt;
     }
-    const int64_t total =
-        ((days * 24 + hours) * 60 + minutes) * 60 * kTicksPerSecond + seconds * kTicksPerSecond + fraction;
-    return TimeSpan{negative ? -total : total};
+    // Summed with the sign on each part, so the most negative span (whose magnitude exceeds the largest
+    // positive one by a tick) reads exactly; a span beyond the range is no span.
+    const int64_t sign = negative ? -1 : 1;
+    const int64_t parts[][2] = {{days, kTicksPerDay},
+                                {hours, 3600 * kTicksPerSecond},
+                                {minutes, 60 * kTicksPerSecond},
+                                {seconds, kTicksPerSecond},
+                                {fraction, 1}};
+    std::optional<int64_t> total = 0;
+    for (const auto& [count, unit] : parts) {
+        const std::optional<int64_t> part = tick_math::CheckedMul(sign * count, unit);
+        total = part ? tick_math::CheckedAdd(*total, *part) : std::nullopt;
+        if (!total) {
+            return std::nullopt;
+        }
+    }
+    return TimeSpan{*total};
 }
 
 DateTime DateTime::FromCivil(int year, int month, int day, int hour, int minute, int second,
@@ -374,7 +390,10 @@ DateTime DateTime::FromCivil(int year, int month, int day, int hour, int minute,
     const int64_t days =
         DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) + kDaysFrom1601To1970;
     const int64_t seconds = static_cast<int64_t>(hour) * 3600 + static_cast<int64_t>(minute) * 60 + second;
-    return DateTime{days * kTicksPerDay + seconds * kTicksPerSecond + fraction_ticks};
+    // Far years hold at the ends of the range like the operators do.
+    const int64_t ticks = tick_math::SaturatingAdd(tick_math::SaturatingMul(days, kTicksPerDay),
+                                                   tick_math::SaturatingMul(seconds, kTicksPerSecond));
+    return DateTime{tick_math::SaturatingAdd(ticks, fraction_ticks)};
 }
 
 DateTime DateTime::FromUnixSeconds(double seconds) {
@@ -382,7 +401,12 @@ DateTime DateTime::FromUnixSeconds(double seconds) {
 }
 
 double DateTime::ToUnixSeconds() const {
-    return static_cast<double>(file_time - kDaysFrom1601To1970 * kTicksPerDay) / kTicksPerSecond;
+    constexpr int64_t kUnixEpoch = kDaysFrom1601To1970 * kTicksPerDay;
+    // Exact in ticks where the difference fits; in double (a few ticks coarser) near the ends of the range.
+    const std::optional<int64_t> since = tick_math::CheckedSub(file_time, kUnixEpoch);
+    const double ticks = since ? static_cast<double>(*since)
+                               : static_cast<double>(file_time) - static_cast<double>(kUnixEpoch);
+    return ticks / kTicksPerSecond;
 }
 
 DateTime::Civil DateTime::ToCivil() const {

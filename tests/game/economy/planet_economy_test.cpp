@@ -285,6 +285,43 @@ TEST_F(OfflineProduction, AnHourClosedFillsTheStorageToItsCapacityOnly) {
     EXPECT_EQ(planet.StorageResources(), 7200) << "not 43200";
 }
 
+// The expedition, upgrade and summoning timers end at start + duration: a start at the end of the range holds
+// there (the timer runs on) instead of wrapping into the past, where it would read as done.
+TEST_F(PlanetEconomy, TimersOfExtremeStartsNeitherWrapNorEndEarly) {
+    Planet& planet = Prepare(0, {}, 0);
+    GameSaveData::MotherData& mother = *planet.Mother();
+    const DateTime now = TimeClient::GetCurrentTime();
+    using Remaining = TimeSpan (Planet::*)() const;
+    const struct {
+        const char* timer;
+        GameSaveData::MyDateTime* start;
+        Remaining remaining;
+    } timers[] = {
+        {"expedition", &mother.expedition.start, &Planet::ExpeditionTimeRemaining},
+        {"upgrade", &mother.up_start, &Planet::UpgradeTimeRemaining},
+        {"summoning", &mother.sum_start, &Planet::SummonTimeRemaining},
+    };
+    const struct {
+        DateTime start;
+        TimeSpan remaining;
+    } starts[] = {
+        {DateTime::MaxValue(), DateTime::MaxValue() - now},
+        {DateTime::MaxValue() - TimeSpan::FromMinutes(1), DateTime::MaxValue() - now},
+        {DateTime::MinValue(), TimeSpan{}},
+    };
+    mother.expedition.active = 1;
+    mother.upgrading = 1;
+    mother.summoning = 10;
+    for (const auto& timer : timers) {
+        for (const auto& start : starts) {
+            timer.start->SetTime(start.start);
+            EXPECT_EQ((planet.*timer.remaining)(), start.remaining)
+                << timer.timer << " " << start.start.file_time;
+        }
+        timer.start->SetTime(now);
+    }
+}
+
 TEST_F(PlanetEconomy, TapYieldsProductionShareTruncated) {
     struct Case {
         std::vector<int> counts;

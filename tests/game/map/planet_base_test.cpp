@@ -1,5 +1,6 @@
 // A base's record values and clamping, titles, defences, the capture prize and the training tick.
 #include <numeric>
+#include <string>
 #include <vector>
 
 #include "game/time/time_client.h"
@@ -138,6 +139,34 @@ TEST_F(PlanetBaseRecord, TrainingTurnsElapsedTimeIntoUnits) {
     Base(0).GenerateUnits(now);
     EXPECT_EQ(Base(0).units(), 0);
     EXPECT_FALSE(Base(0).isTraining);
+}
+
+// A units stamp more than the range of a time span before now (only a damaged profile holds one) trains
+// nothing and restarts the count; one after now waits for it.
+TEST_F(PlanetBaseRecord, AnExtremeUnitsStampNeitherWrapsNorTrainsForFree) {
+    Rank();
+    PlanetBase& colony = *Colonies(0)[8];  // a civilization's, 15 s per unit
+    const DateTime now = starhold::TimeClient::GetCurrentTime();
+    const std::string warning = "PlanetBase " + std::to_string(colony.id) +
+                                ": the units time stamp is out of range; training counts from now";
+    game_.ExpectLog(platform::LogLevel::Warning, warning);
+    const struct {
+        DateTime stamp;
+        DateTime stamp_after;
+        int warnings;
+    } cases[] = {
+        {DateTime::MinValue(), now, 1},
+        {DateTime::MaxValue(), DateTime::MaxValue(), 0},
+    };
+    for (const auto& item : cases) {
+        colony.SetUnits(0);
+        colony.SetUnitsUpTime(item.stamp);
+        const int before = game_.CountLog(warning);
+        colony.GenerateUnits(now);
+        EXPECT_EQ(colony.units(), 0) << item.stamp.file_time;
+        EXPECT_EQ(colony.unitsUpTime(), item.stamp_after) << item.stamp.file_time;
+        EXPECT_EQ(game_.CountLog(warning) - before, item.warnings) << item.stamp.file_time;
+    }
 }
 
 // Fog of the map: a colony shows once its system's main planet is the player's and an owned base is in range.

@@ -2,6 +2,7 @@
 // failure paths (each logs its line and writes nothing), play time, the profile id and the autosave counter.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <string>
@@ -245,6 +246,36 @@ TEST_F(PlayerTest, PlayTimeCountsOnlyTheTrustedTimeBetweenSaves) {
         EXPECT_EQ(Player::play_time_updated, TimeClient::GetCurrentTime());
     }
     EXPECT_NE(prefs_.GetString(kId).find(R"("gameplay":{"str":"00:00:06.2500000")"), std::string::npos);
+}
+
+TEST_F(PlayerTest, PlayTimeHoldsAtItsLargestInsteadOfWrapping) {
+    prefs_.SetString("cur_user", kId);
+    Player::SetGameData(Profile([](AllData& /*d*/) {}));
+    const Line held = {
+        LogLevel::Warning,
+        "Player: the play time is at its largest (10675199.02:48:05.4775807); the time since is "
+        "not counted"};
+    struct Case {
+        const char* stored;
+        const char* saved;  // after 20 s of play
+        bool held;
+    };
+    const Case cases[] = {
+        {"10675199.02:48:05.4775807", "10675199.02:48:05.4775807", true},
+        {"10675199.02:47:45.4775808", "10675199.02:48:05.4775807", true},  // one tick too many
+        {"10675199.02:47:45.4775807", "10675199.02:48:05.4775807", false},
+        {"-10675199.02:48:05.4775808", "-10675199.02:47:45.4775808", false},
+    };
+    for (const Case& c : cases) {
+        Player::GameData()->gameplay.str = c.stored;
+        Player::play_time_updated = TimeClient::GetCurrentTime();
+        AdvanceTrustedTime(20.0);
+        log_.Clear();
+        Player::SaveCurrentData();
+        EXPECT_EQ(Player::GameData()->gameplay.str, c.saved) << c.stored;
+        const std::vector<Line> lines = Lines();
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), held), c.held ? 1 : 0) << c.stored;
+    }
 }
 
 TEST_F(PlayerTest, AMissingIdBecomesTheDefaultAndIsStored) {

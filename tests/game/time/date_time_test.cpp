@@ -1,7 +1,12 @@
-// Calendar conversion, the time-span text form and the date-time texts the time client accepts.
+// Calendar conversion, the time-span text form, the date-time texts the time client accepts, and arithmetic
+// that holds at the ends of the 64-bit range instead of wrapping.
 #include "game/time/date_time.h"
 
 #include <gtest/gtest.h>
+
+#include <climits>
+#include <cmath>
+#include <limits>
 
 namespace starhold {
 namespace {
@@ -52,7 +57,10 @@ INSTANTIATE_TEST_SUITE_P(
                     ParseCase{"<html>busy</html>", nullptr}, ParseCase{"2026-02-30", nullptr},
                     ParseCase{"2026-13-01", nullptr}, ParseCase{"2026-12-23T25:00:00", nullptr},
                     ParseCase{"2026-12-23T01:38:30Z trailing", nullptr},
-                    ParseCase{"12/23/2026 13:00:00 PM", nullptr}));
+                    ParseCase{"12/23/2026 13:00:00 PM", nullptr},
+                    // Digits finer than 100 ns, however many, are dropped.
+                    ParseCase{"2026-12-23T01:38:30.12345678901234567890123456789012Z",
+                              "2026-12-23T01:38:30.1234567Z"}));
 
 TEST(TimeSpan, ConstantFormRoundTrips) {
     const TimeSpan span = TimeSpan::FromSeconds(86400 + 2 * 3600 + 3 * 60 + 4.5);
@@ -69,6 +77,89 @@ TEST(TimeSpan, ConstantFormRoundTrips) {
     for (const char* bad : {"", "abc", "1:2", "24:00:00", "00:60:00", "1.2.3", "00:00:00.12345678"}) {
         EXPECT_FALSE(TimeSpan::ParseConstant(bad).has_value()) << bad;
     }
+}
+
+TEST(TimeSpan, TextsAtTheEndsOfTheRangeReadExactlyAndBeyondThemAreRefused) {
+    struct Case {
+        const char* text;
+        std::optional<TimeSpan> span;
+    };
+    const Case cases[] = {
+        {"-10675199.02:48:05.4775808", TimeSpan::MinValue()},
+        {"10675199.02:48:05.4775807", TimeSpan::MaxValue()},
+        {"10675199.02:48:05.4775808", std::nullopt},   // one tick past the largest span
+        {"-10675199.02:48:05.4775809", std::nullopt},  // one tick before the smallest
+        {"99999999.00:00:00", std::nullopt},
+        {"99999999", std::nullopt},
+        {"-99999999", std::nullopt},
+        {"10675199", TimeSpan::FromTicks(10675199 * TimeSpan::kTicksPerDay)},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(TimeSpan::ParseConstant(c.text), c.span) << c.text;
+        if (c.span) {  // what the game writes reads back
+            EXPECT_EQ(TimeSpan::ParseConstant(c.span->ToConstantString()), c.span) << c.text;
+        }
+    }
+}
+
+TEST(TimeArithmetic, HoldsAtTheEndsOfTheRangeInsteadOfWrapping) {
+    constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
+    constexpr int64_t kMin = std::numeric_limits<int64_t>::min();
+    const TimeSpan tick = TimeSpan::FromTicks(1);
+    const TimeSpan longest = TimeSpan::MaxValue();
+    const TimeSpan most_negative = TimeSpan::MinValue();
+    const DateTime latest = DateTime::MaxValue();
+    const DateTime earliest = DateTime::MinValue();
+    const DateTime now = DateTime::FromCivil(2026, 12, 23, 1, 38, 30);
+    struct Case {
+        const char* what;
+        int64_t ticks;     // the result's ticks (a span) or file time (a point in time)
+        int64_t expected;  // kMax or kMin where the exact result does not fit
+    };
+    const Case cases[] = {
+        {"span + span above the range", (longest + tick).ticks, kMax},
+        {"span + span below the range", (most_negative + -tick).ticks, kMin},
+        {"span - span above the range", (longest - -tick).ticks, kMax},
+        {"span - span below the range", (most_negative - tick).ticks, kMin},
+        {"span + span within the range", (longest + most_negative).ticks, -1},
+        {"negated most negative span", (-most_negative).ticks, kMax},
+        {"negated longest span", (-longest).ticks, kMin + 1},
+        {"date + span after the latest date", (latest + TimeSpan::FromMinutes(10)).file_time, kMax},
+        {"date + negative span before the earliest", (earliest + -tick).file_time, kMin},
+        {"date - span before the earliest date", (earliest - TimeSpan::FromMinutes(10)).file_time, kMin},
+        {"date - negative span after the latest", (latest - most_negative).file_time, kMax},
+        {"date - date, latest minus earliest", (latest - earliest).ticks, kMax},
+        {"date - date, earliest minus latest", (earliest - latest).ticks, kMin},
+        {"date - date, now minus the earliest", (now - earliest).ticks, kMax},
+        {"date - date within the range", (latest - now).ticks, kMax - now.file_time},
+        {"minutes beyond the range", TimeSpan::FromMinutes(kMax / 60).ticks, kMax},
+        {"hours beyond the range, negative", TimeSpan::FromHours(kMin / 3600).ticks, kMin},
+        {"seconds beyond the range", TimeSpan::FromSeconds(1e300).ticks, kMax},
+        {"seconds of minus infinity", TimeSpan::FromSeconds(-HUGE_VAL).ticks, kMin},
+        {"seconds of NaN", TimeSpan::FromSeconds(std::nan("")).ticks, 0},
+        {"a year far beyond the range", DateTime::FromCivil(INT_MAX, 12, 31).file_time, kMax},
+        {"a year far before it", DateTime::FromCivil(INT_MIN + 1, 1, 1).file_time, kMin},
+        {"unix seconds beyond the range", DateTime::FromUnixSeconds(1e300).file_time, kMax},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.ticks, c.expected) << c.what;
+    }
+    // Unix seconds of the ends are finite and keep their sign.
+    EXPECT_LT(earliest.ToUnixSeconds(), -9.2e11);
+    EXPECT_GT(latest.ToUnixSeconds(), 9.1e11);
+    EXPECT_EQ(TimeSpan::MinValue().ToConstantString(), "-10675199.02:48:05.4775808");
+}
+
+TEST(TimeArithmetic, CheckedFormsTellWhenTheExactResultDoesNotFit) {
+    const TimeSpan tick = TimeSpan::FromTicks(1);
+    EXPECT_EQ(CheckedSum(TimeSpan::MaxValue() - tick, tick), TimeSpan::MaxValue());
+    EXPECT_EQ(CheckedSum(TimeSpan::MaxValue(), tick), std::nullopt);
+    EXPECT_EQ(CheckedSum(TimeSpan::MinValue(), -tick), std::nullopt);
+    EXPECT_EQ(CheckedSum(DateTime::MaxValue(), -tick), DateTime::MaxValue() - tick);
+    EXPECT_EQ(CheckedSum(DateTime::MaxValue(), tick), std::nullopt);
+    EXPECT_EQ(CheckedDifference(DateTime::MaxValue(), DateTime{}), TimeSpan::MaxValue());
+    EXPECT_EQ(CheckedDifference(DateTime{}, DateTime::MinValue()), std::nullopt);
+    EXPECT_EQ(CheckedDifference(DateTime::MinValue(), DateTime::FromFileTime(1)), std::nullopt);
 }
 
 }  // namespace
