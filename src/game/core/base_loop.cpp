@@ -12,7 +12,7 @@
 #include "game/economy/planet.h"
 #include "game/map/planet_base.h"
 #include "game/map/worldmap.h"
-#include "game/time/time_client.h"
+#include "game/save/profile_time.h"
 #include "game/ui/planet_header_panel.h"
 #include "game/ui/stats_panel.h"
 
@@ -62,7 +62,7 @@ void Base::Update() {
 }
 
 void Base::UpdateCommonStats() {
-    const DateTime now = TimeClient::GetCurrentTime();
+    const DateTime now = ProfileNow();
     CheckExtender(platform::GameTime(), now);
     CheckBoost(now);
     if (recent_pl_score.size() != mainPlanets.size()) {
@@ -138,7 +138,7 @@ void Base::GenerateUnits() {
     if (now > static_cast<double>(generate_units_time) + 1.0) {
         generate_units_time = static_cast<float>(now);
         if (Worldmap::Instance != nullptr) {
-            Worldmap::Instance->GenerateUnitsOfAll(TimeClient::GetCurrentTime());
+            Worldmap::Instance->GenerateUnitsOfAll(ProfileNow());
         }
     }
 }

@@ -10,6 +10,7 @@
 
 #include "game/map/worldmap.h"
 #include "game/save/player.h"
+#include "game/save/profile_time.h"
 #include "game/save/start_notice.h"
 #include "game/services/localize.h"
 #include "game/services/my_ads.h"
@@ -76,7 +77,7 @@ platform::Task Base::StartGameThread() {
     ReinitMainPlanets();
     ReadPremiumRocket();
     GetGold();
-    const DateTime now = TimeClient::GetCurrentTime();
+    const DateTime now = ProfileNow();
     CheckExtender(platform::GameTime(), now);
     CheckBoost(now);
     StartGame();

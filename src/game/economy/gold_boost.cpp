@@ -11,8 +11,8 @@
 #include "game/core/base.h"
 #include "game/economy/planet.h"
 #include "game/save/player.h"
+#include "game/save/profile_time.h"
 #include "game/services/localize.h"
-#include "game/time/time_client.h"
 #include "game/ui/planet_header_panel.h"
 
 #include "game/core/safeguards.h"
@@ -66,7 +66,7 @@ void BaseEconomy::AddBoostTime(int hours, int minutes, int id) {
     if (!running) {
         data->boost.emplace();  // kind 1
     }
-    const DateTime from = running ? boostEndTime : TimeClient::GetCurrentTime();
+    const DateTime from = running ? boostEndTime : ProfileNow();
     DateTime end{};  // neither hours nor minutes: the boost is over at the next check
     if (hours > 0) {
         end = from + TimeSpan::FromHours(hours);
@@ -160,7 +160,7 @@ void BaseEconomy::AddPermanentExtender() {
     data->extender.emplace();
     data->extender->permanent = 1;
     check_extender_next_time = -1.0;  // in force from this moment, not from the next check
-    CheckExtender(platform::GameTime(), TimeClient::GetCurrentTime());
+    CheckExtender(platform::GameTime(), ProfileNow());
     Player::TimeTillSaveMinus(100);
     ShowInfoWindow(Localize("info"), Localize("_permanent_ext_added"));
 }

@@ -2,13 +2,15 @@
 // expedition timers, colonies.
 #include "game/economy/planet.h"
 
+#include <algorithm>
+
 #include "game/core/base.h"
 #include "game/economy/trader_ship.h"
 #include "game/map/planet_base.h"
 #include "game/map/worldmap.h"
 #include "game/save/game_save_data.h"
 #include "game/save/player.h"
-#include "game/time/time_client.h"
+#include "game/save/profile_time.h"
 
 #include "game/core/safeguards.h"
 
@@ -17,7 +19,7 @@ namespace starhold {
 namespace {
 
 TimeSpan RemainingUntil(DateTime end) {
-    const DateTime now = TimeClient::GetCurrentTime();
+    const DateTime now = ProfileNow();
     return end <= now ? TimeSpan{} : end - now;
 }
 
@@ -45,12 +47,12 @@ int64_t Planet::StorageResources() const {
 void Planet::SetStorageResources(int64_t value, DateTime now) {
     if (GameSaveData::MotherData* mother = Mother()) {
         mother->storage = value <= 0 ? 0 : value;
-        mother->s_update.SetTime(now);
+        mother->s_update.SetTime(std::max(now, storage_updated_time(now)));
     }
 }
 
 void Planet::SetStorageResources(int64_t value) {
-    SetStorageResources(value, TimeClient::GetCurrentTime());
+    SetStorageResources(value, ProfileNow());
 }
 
 int64_t Planet::PermanentScore() const {
@@ -117,7 +119,7 @@ bool Planet::isUpgrading() const {
 void Planet::SetUpgrading(bool state) {
     if (GameSaveData::MotherData* mother = Mother()) {
         mother->upgrading = state ? 1 : 0;
-        mother->up_start.SetTime(TimeClient::GetCurrentTime());
+        mother->up_start.SetTime(ProfileNow());
     }
 }
 

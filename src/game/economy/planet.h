@@ -68,6 +68,7 @@ class Planet : public Terra {
     glm::quat model_rest_rotation{1.0F, 0.0F, 0.0F, 0.0F};  // the model's tilt before any spin
     platform::ParticleEmitter* surface_fx = nullptr;        // sparkle over the surface, denser with buildings
     bool infoWindowAlreadyShown = false;
+    bool storageStampAheadLogged = false;  // this run already said that the storage waits for its stamp
 
     std::vector<std::vector<platform::Node*>> buildings;  // models on the sphere, one list per kind
     BubbleSpawner* bubbleSpawner = nullptr;               // this planet's resource bubbles
@@ -85,8 +86,8 @@ class Planet : public Terra {
     // Record-backed values (MotherData of this planet); without a record reads give 0 and writes are dropped.
     GameSaveData::MotherData* Mother() const;
     int64_t StorageResources() const;
-    // <= 0 becomes 0; stamps the storage time with `now` (the trusted time), or with the trusted time read
-    // here.
+    // <= 0 becomes 0; stamps the storage time with `now` (the profile's time, ProfileNow when not given),
+    // never moving the stamp back: an earlier `now` would grant its gap again at the next accrual.
     void SetStorageResources(int64_t value, DateTime now);
     void SetStorageResources(int64_t value);
     int64_t PermanentScore() const;
@@ -102,7 +103,8 @@ class Planet : public Terra {
     std::vector<int>* BuildingCounts() const;
     int BuildingCount(int kind) const;
 
-    // Accrues the storage from its time stamp up to `now` (the trusted time) and stamps it with `now`.
+    // Accrues the storage from its time stamp up to `now` (the profile's time) and stamps it with `now`; a
+    // `now` before the stamp gains and loses nothing and leaves the stamp where it is.
     void CalculateStorage(DateTime now);
     int64_t StorageMax() const { return StorageMax(false); }
     int64_t StorageMax(bool return_extended) const;

@@ -19,7 +19,7 @@
 #include "game/economy/planet_math.h"
 #include "game/map/planet_base.h"
 #include "game/save/game_save_data.h"
-#include "game/time/time_client.h"
+#include "game/save/profile_time.h"
 #include "game/ui/bubble_areas_panel.h"
 
 #include "game/core/safeguards.h"
@@ -169,7 +169,7 @@ void Planet::OneSecongTickUpdate() {
     if (now - lastTickTime < kTickSeconds) {
         return;
     }
-    CalculateStorage(TimeClient::GetCurrentTime());
+    CalculateStorage(ProfileNow());
     if (planetBase != nullptr) {
         planetBase->CheckNewUpgrades();
     }
@@ -178,7 +178,7 @@ void Planet::OneSecongTickUpdate() {
 
 void Planet::PlanetViewEnable() {
     UpdateDPS();
-    CalculateStorage(TimeClient::GetCurrentTime());
+    CalculateStorage(ProfileNow());
     if (bubbleSpawner != nullptr) {
         bubbleSpawner->SetActive(true);
     }

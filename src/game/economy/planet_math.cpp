@@ -62,7 +62,7 @@ int64_t StorageCapacity(int64_t storage_time_s, float dps, float colonies_storag
 }
 
 int64_t AccrueStorage(int64_t storage, double elapsed_s, float dps, int64_t capacity) {
-    const int64_t gain = TruncateToInt64(elapsed_s * static_cast<double>(dps));
+    const int64_t gain = elapsed_s > 0.0 ? TruncateToInt64(elapsed_s * static_cast<double>(dps)) : 0;
     const int64_t accrued = std::min(SaturatingAdd(storage, gain), capacity);
     return std::max<int64_t>(accrued, 0);
 }

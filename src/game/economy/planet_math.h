@@ -23,7 +23,7 @@ float Production(int64_t buildings_production, int boost, float colonies_bonus);
 // Capacity: storage time (s) × max(dps, 1) × (1 + colonies_storage_bonus).
 int64_t StorageCapacity(int64_t storage_time_s, float dps, float colonies_storage_bonus);
 // The storage after `elapsed_s` of production: storage + (int64)(elapsed × dps), at most `capacity`, at
-// least 0 (a clock that went back shrinks it).
+// least 0. A negative elapsed time (a clock that went back) gains nothing; only the capacity still applies.
 int64_t AccrueStorage(int64_t storage, double elapsed_s, float dps, int64_t capacity);
 
 }  // namespace starhold::economy

@@ -4,11 +4,13 @@
 #include <vector>
 
 #include "platform/render.h"
+#include "platform/services.h"
 #include "platform/widgets.h"
 
 #include "game/core/base.h"
 #include "game/economy/planet.h"
 #include "game/economy/planet_math.h"
+#include "game/save/profile_time.h"
 #include "game/services/localize.h"
 #include "game/time/time_client.h"
 #include "game/ui/planet_header_panel.h"
@@ -51,8 +53,17 @@ int64_t Planet::StorageMax(bool return_extended) const {
 }
 
 void Planet::CalculateStorage(DateTime now) {
-    const double elapsed_s = (now - storage_updated_time(now)).TotalSeconds();
-    SetStorageResources(economy::AccrueStorage(StorageResources(), elapsed_s, dps, StorageMax()), now);
+    const DateTime stamp = storage_updated_time(now);
+    if (now >= stamp) {
+        const double elapsed_s = (now - stamp).TotalSeconds();
+        SetStorageResources(economy::AccrueStorage(StorageResources(), elapsed_s, dps, StorageMax()), now);
+    } else if (!storageStampAheadLogged && stamp - now >= kNoticedSetback) {
+        // Only a profile from before the profile time was kept, or an edited one, has a stamp ahead of it.
+        storageStampAheadLogged = true;
+        platform::LogWarning("Planet " + std::to_string(id) + ": the storage's time stamp " +
+                             stamp.ToIsoString() + " is ahead of the time; the storage keeps " +
+                             std::to_string(StorageResources()) + " and its stamp until the time passes it");
+    }
     if (IsCurrentPlanetView()) {
         UpdateStorageBar();
         UpdateSurfaceFx();

@@ -17,10 +17,10 @@
 #include "game/map/worldmap.h"
 #include "game/save/game_save_data.h"
 #include "game/save/player.h"
+#include "game/save/profile_time.h"
 #include "game/save/text_escaping.h"
 #include "game/services/localize.h"
 #include "game/terraforming/terraforming.h"
-#include "game/time/time_client.h"
 
 #include "game/core/safeguards.h"
 
@@ -44,7 +44,7 @@ void PlanetBase::SetUnitsUpTime(DateTime when) {
 }
 
 void PlanetBase::SetUnits(int value) {
-    SetUnits(value, TimeClient::GetCurrentTime());
+    SetUnits(value, ProfileNow());
 }
 
 void PlanetBase::SetUnits(int value, DateTime now) {

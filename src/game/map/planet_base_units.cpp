@@ -11,7 +11,7 @@
 #include "game/map/planet_base.h"
 #include "game/map/rounding.h"
 #include "game/save/game_save_data.h"
-#include "game/time/time_client.h"
+#include "game/save/profile_time.h"
 
 #include "game/core/safeguards.h"
 
@@ -145,7 +145,7 @@ float PlanetBase::CurProgressValue() const {
     if (trainingDuration <= 0) {
         return 1.0F;
     }
-    const double seconds = (TimeClient::GetCurrentTime() - unitsUpTime()).TotalSeconds();
+    const double seconds = (ProfileNow() - unitsUpTime()).TotalSeconds();
     const double ratio = seconds / static_cast<double>(trainingDuration);
     const auto fraction = static_cast<float>(ratio - std::floor(ratio));
     return current > unitsMax ? 1.0F - fraction : fraction;

@@ -203,6 +203,10 @@ struct AllData {
     std::string last_version = "0";                        // version text of the game that saved last
     int valid = 0;                                         // 1 once the profile is complete
     int playtime_fixed = 0;                                // 1 after the cloud save reset the play time
+    // The latest time the profile's rules measured against; never set in a profile from before it existed.
+    MyDateTime latest_time;
+    // Not saved: how far this run moved the trusted time forward to keep it from falling behind latest_time.
+    TimeSpan _time_shift{};
 
     template <class V>
     void VisitFields(V& v) {
@@ -230,6 +234,7 @@ struct AllData {
         v("last_version", last_version);
         v("valid", valid);
         v("playtime_fixed", playtime_fixed);
+        v("latest_time", latest_time);
     }
 };
 

@@ -18,6 +18,7 @@
 #include "game/save/profile_backup.h"
 #include "game/save/profile_conversion.h"
 #include "game/save/profile_repair.h"
+#include "game/save/profile_time.h"
 #include "game/save/start_notice.h"
 #include "game/time/time_client.h"
 
@@ -122,8 +123,9 @@ void Base::LoadDefaultProfile() {
         changed = true;
     }
     GameSaveData::AllData& data = *Player::current_data;
-    // An incomplete profile is completed first: the repairs below index planets by map object id.
-    changed |= CompleteProfile(data, now);
+    // An incomplete profile is completed first: the repairs below index planets by map object id. Records it
+    // adds start at the profile's own time, never behind the records it holds.
+    changed |= CompleteProfile(data, ProfileTime(data, now));
     changed |= RepairArrays(data);
     if (!changed) {
         return;

@@ -39,7 +39,8 @@ struct TimeSpan {
     // MinValue..MaxValue is refused like any other text that is not a span.
     static std::optional<TimeSpan> ParseConstant(std::string_view text);
 
-    constexpr auto operator<=>(const TimeSpan&) const = default;
+    // clang-tidy 14 takes the literal 0 inside the compiler's own comparison for a null pointer (llvm#53961).
+    constexpr auto operator<=>(const TimeSpan&) const = default;  // NOLINT(modernize-use-nullptr)
     constexpr TimeSpan operator+(TimeSpan other) const {
         return TimeSpan{tick_math::SaturatingAdd(ticks, other.ticks)};
     }

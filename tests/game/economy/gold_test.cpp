@@ -6,6 +6,7 @@
 #include "game/economy/planet.h"
 #include "game/save/game_save_data.h"
 #include "game/save/player.h"
+#include "game/save/profile_time.h"
 #include "game/time/time_client.h"
 #include "game/ui/planet_header_panel.h"
 #include "game/ui/stats_panel.h"
@@ -133,6 +134,36 @@ TEST_F(Gold, ChecksJudgeByTheTimesTheyAreGiven) {
     base->CheckExtender(game_seconds + 1.0, after_end);
     EXPECT_FALSE(base->extender);
     EXPECT_FALSE(data->extender.has_value());
+}
+
+// A new server time a day behind (as at a launch) neither lengthens the boost nor holds a timed extender
+// for that day: both run on from the profile's latest time, and a boost bought then ends an hour after it.
+TEST_F(Gold, TheClockGoingBackNeverLengthensTheBoostOrTheExtender) {
+    data->boost.reset();
+    base->AddBoostTime(1, 0, 2);
+    data->extender.emplace();
+    data->extender->end.SetTime(now + TimeSpan::FromSeconds(30));
+    game.RunFrames(70);
+    const DateTime boost_end = data->boost->end.Time();
+    ASSERT_EQ(base->Header().BoostTimerText->text, "59m 58s");
+    ASSERT_TRUE(base->extender);
+
+    TimeClient::recent_date = TimeClient::recent_date - TimeSpan::FromHours(24);
+    game.ExpectLog(platform::LogLevel::Warning,
+                   "Profile time: the trusted time is 86400 s behind the latest this profile has seen; its "
+                   "storage, boost and timers go on from " +
+                       data->latest_time.Time().ToIsoString());
+    game.RunFrames(70);
+    EXPECT_EQ(base->Header().BoostTimerText->text, "59m 57s") << "not 1d 0h";
+    EXPECT_EQ(data->boost->end.Time(), boost_end);
+    EXPECT_EQ(game.CountLogPrefix("Profile time: the trusted time is 86400 s behind"), 1);
+    game.RunFrames(60 * 30);
+    EXPECT_FALSE(base->extender) << "its 30 s are over";
+
+    data->boost.reset();
+    base->AddBoostTime(1, 0, 2);
+    EXPECT_EQ(data->boost->end.Time() - ProfileNow(), TimeSpan::FromHours(1));
+    EXPECT_GT(data->boost->end.Time(), TimeClient::GetCurrentTime() + TimeSpan::FromHours(24));
 }
 
 TEST_F(Gold, AFreshProfileShowsNinetyGold) {

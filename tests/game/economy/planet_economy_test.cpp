@@ -15,6 +15,7 @@
 #include "game/map/worldmap.h"
 #include "game/save/game_save_data.h"
 #include "game/save/player.h"
+#include "game/save/profile_time.h"
 #include "game/services/localize.h"
 #include "game/time/time_client.h"
 #include "game/ui/build_buttons_panel.h"
@@ -238,6 +239,48 @@ TEST_F(PlanetEconomy, AnAccrualCountsUpToTheInstantItStamps) {
     EXPECT_EQ(planet.StorageResources(), 180);
 }
 
+// An accrual against a time before the storage's stamp (a clock set back) gains and loses nothing and keeps
+// the stamp, so the gap is not granted later either; an addition never moves the stamp back.
+TEST_F(PlanetEconomy, ATimeBeforeTheStorageStampGainsAndLosesNothing) {
+    Planet& planet = Prepare(0, {0, 0, 0, 1}, 0);  // 12/s, 7200 at most
+    GameSaveData::MotherData& mother = *planet.Mother();
+    const DateTime now = ProfileNow();
+    const std::string kept_prefix = "Planet 0: the storage's time stamp ";
+    game.ExpectLog(
+        platform::LogLevel::Warning,
+        kept_prefix + now.ToIsoString() +
+            " is ahead of the time; the storage keeps 3600 and its stamp until the time passes it");
+    struct Case {
+        const char* what;
+        double at_s;  // the accrual's time, seconds after the stamp
+        int64_t storage;
+        double stamp_after_s;
+    };
+    const Case cases[] = {
+        {"a day before the stamp", -86400.0, 3600, 0.0},
+        {"a second before it", -1.0, 3600, 0.0},
+        {"at the stamp", 0.0, 3600, 0.0},
+        {"ten seconds after it", 10.0, 3720, 10.0},
+    };
+    for (const Case& c : cases) {
+        mother.storage = 3600;
+        mother.s_update.SetTime(now);
+        planet.CalculateStorage(now + TimeSpan::FromSeconds(c.at_s));
+        EXPECT_EQ(planet.StorageResources(), c.storage) << c.what;
+        EXPECT_EQ(mother.s_update.Time(), now + TimeSpan::FromSeconds(c.stamp_after_s)) << c.what;
+    }
+    EXPECT_EQ(game.CountLogPrefix(kept_prefix), 1) << "said once a run";
+
+    const DateTime ahead = now + TimeSpan::FromHours(1);
+    mother.s_update.SetTime(ahead);
+    mother.storage = 3600;
+    planet.AddScoreToStorage(-600);  // popping bubbles while the stamp is ahead
+    EXPECT_EQ(planet.StorageResources(), 3000);
+    EXPECT_EQ(mother.s_update.Time(), ahead);
+    planet.SetStorageResources(10, now - TimeSpan::FromHours(24));
+    EXPECT_EQ(mother.s_update.Time(), ahead);
+}
+
 // One tick a second for an hour gives the same storage as one accrual over the hour: both reach the cap.
 TEST(PlanetStorageMath, HourOfTicksEqualsOneAccrualOverTheHour) {
     for (const float dps : {1.0F, 12.0F, 12.6F, 2800.0F}) {
@@ -249,8 +292,8 @@ TEST(PlanetStorageMath, HourOfTicksEqualsOneAccrualOverTheHour) {
         EXPECT_EQ(ticked, economy::AccrueStorage(0, 3600.0, dps, capacity)) << dps;
         EXPECT_EQ(ticked, capacity) << dps;
     }
-    EXPECT_EQ(economy::AccrueStorage(500, -100.0, 12.0F, 7200), 0);   // a clock gone back shrinks it
-    EXPECT_EQ(economy::AccrueStorage(9000, 1.0, 12.0F, 7200), 7200);  // a lower capacity applies
+    EXPECT_EQ(economy::AccrueStorage(500, -100.0, 12.0F, 7200), 500);  // a clock gone back takes nothing
+    EXPECT_EQ(economy::AccrueStorage(9000, 1.0, 12.0F, 7200), 7200);   // a lower capacity applies
 }
 
 TEST(PlanetStorageMath, PricesAreSinglePrecisionTruncated) {

@@ -141,6 +141,7 @@ std::unique_ptr<AllData> SmallProfile() {
     data->last_version = "1.4.2";
     data->valid = 1;
     data->playtime_fixed = 1;
+    data->latest_time.SetTime(Ago(0.5));
     return data;
 }
 
