@@ -11,6 +11,7 @@
 #include "engine/render/gl_renderer.h"
 #include "engine/scene/scene_manager_impl.h"
 #include "support/offscreen_gl.h"
+#include "support/process_cpu.h"
 
 namespace {
 
@@ -59,34 +60,30 @@ void RunFrames(benchmark::State& state, bool planet_view) {
     if (fixture == nullptr) {
         return;
     }
-    for (auto _ : state) {
-        fixture->renderer->Draw(fixture->scenes, nullptr, {kWidth, kHeight}, 1.0 / 60.0);
-        engine::Gl().Finish();  // the frame is really drawn before the clock stops
+    {
+        bench_support::ProcessCpuCounter cpu(state);
+        for (auto _ : state) {
+            fixture->renderer->Draw(fixture->scenes, nullptr, {kWidth, kHeight}, 1.0 / 60.0);
+            engine::Gl().Finish();  // the frame is really drawn before the clock stops
+        }
     }
     const engine::DrawStats& stats = fixture->renderer->Stats();
     state.counters["meshes"] = stats.meshes;
     state.counters["widgets"] = stats.widgets;
     state.counters["quad_draws"] = stats.batches;
+    state.counters["draw_calls"] = stats.draw_calls;
     state.counters["particles"] = stats.particles;
 }
 
 void BM_PlanetViewFrame(benchmark::State& state) {
     RunFrames(state, true);
 }
-BENCHMARK(BM_PlanetViewFrame)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Repetitions(5)
-    ->ReportAggregatesOnly();
+BENCHMARK(BM_PlanetViewFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_EmptyClearFrame(benchmark::State& state) {
     RunFrames(state, false);
 }
-BENCHMARK(BM_EmptyClearFrame)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Repetitions(5)
-    ->ReportAggregatesOnly();
+BENCHMARK(BM_EmptyClearFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Every generated texture once (what a cold start without a cache pays, spread over first uses).
 void BM_GenerateAllTextures(benchmark::State& state) {

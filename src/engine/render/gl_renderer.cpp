@@ -141,6 +141,7 @@ void GlRenderer::Draw(platform::SceneManager& scenes, const engine::InterfaceEve
     state.batch.Flush();
     state.text->EndFrame();
     state.stats.batches = static_cast<int>(state.batch.DrawCalls());
+    state.stats.draw_calls = state.stats.meshes + state.stats.batches;
     state.stats.texts_rasterised = state.text->Rasterised();
     gl.Disable(GL_SCISSOR_TEST);
 }

@@ -34,7 +34,8 @@ struct FrameImage {
 struct DrawStats {
     int cameras = 0;
     int meshes = 0;
-    int batches = 0;  // draw calls of quads (interface, sprites, lines, particles)
+    int batches = 0;     // draw calls of quads (interface, sprites, lines, particles)
+    int draw_calls = 0;  // every draw call of the frame (meshes and quads)
     int particles = 0;
     int widgets = 0;
     uint64_t texts_rasterised = 0;  // texts SDL_ttf has drawn since the renderer was made
