@@ -82,6 +82,8 @@ void ReportStats(benchmark::State& state, const PlanetView& view) {
     state.counters["widgets"] = stats.widgets;
     state.counters["quad_draws"] = stats.batches;
     state.counters["draw_calls"] = stats.draw_calls;
+    state.counters["quads"] = stats.quads;
+    state.counters["quad_mpx"] = stats.quad_pixels / 1e6;
 }
 
 void BM_GamePlanetViewFrame(benchmark::State& state) {

@@ -31,6 +31,9 @@ bool GlApi::Load(std::string& error) {
     }
     STARHOLD_GL_FUNCTIONS(STARHOLD_GL_LOAD)
 #undef STARHOLD_GL_LOAD
+#define STARHOLD_GL_LOAD_OPTIONAL(type, name) LoadOne(name, "gl" #name);
+    STARHOLD_GL_OPTIONAL_FUNCTIONS(STARHOLD_GL_LOAD_OPTIONAL)
+#undef STARHOLD_GL_LOAD_OPTIONAL
     const auto* version = reinterpret_cast<const char*>(GetString(GL_VERSION));
     if (version == nullptr) {
         error = "no current OpenGL context";

@@ -29,6 +29,7 @@ namespace engine {
     X(PFNGLDELETETEXTURESPROC, DeleteTextures)                   \
     X(PFNGLBINDTEXTUREPROC, BindTexture)                         \
     X(PFNGLTEXIMAGE2DPROC, TexImage2D)                           \
+    X(PFNGLTEXSUBIMAGE2DPROC, TexSubImage2D)                     \
     X(PFNGLTEXPARAMETERIPROC, TexParameteri)                     \
     X(PFNGLGENERATEMIPMAPPROC, GenerateMipmap)                   \
     X(PFNGLACTIVETEXTUREPROC, ActiveTexture)                     \
@@ -43,6 +44,7 @@ namespace engine {
     X(PFNGLDELETESHADERPROC, DeleteShader)                       \
     X(PFNGLCREATEPROGRAMPROC, CreateProgram)                     \
     X(PFNGLATTACHSHADERPROC, AttachShader)                       \
+    X(PFNGLDETACHSHADERPROC, DetachShader)                       \
     X(PFNGLBINDATTRIBLOCATIONPROC, BindAttribLocation)           \
     X(PFNGLLINKPROGRAMPROC, LinkProgram)                         \
     X(PFNGLGETPROGRAMIVPROC, GetProgramiv)                       \
@@ -67,16 +69,38 @@ namespace engine {
     X(PFNGLVERTEXATTRIBPOINTERPROC, VertexAttribPointer)         \
     X(PFNGLENABLEVERTEXATTRIBARRAYPROC, EnableVertexAttribArray) \
     X(PFNGLDRAWARRAYSPROC, DrawArrays)                           \
-    X(PFNGLDRAWELEMENTSPROC, DrawElements)
+    X(PFNGLDRAWELEMENTSPROC, DrawElements)                       \
+    X(PFNGLDRAWELEMENTSINSTANCEDPROC, DrawElementsInstanced)     \
+    X(PFNGLVERTEXATTRIBDIVISORPROC, VertexAttribDivisor)         \
+    X(PFNGLGENFRAMEBUFFERSPROC, GenFramebuffers)                 \
+    X(PFNGLDELETEFRAMEBUFFERSPROC, DeleteFramebuffers)           \
+    X(PFNGLBINDFRAMEBUFFERPROC, BindFramebuffer)                 \
+    X(PFNGLFRAMEBUFFERTEXTURE2DPROC, FramebufferTexture2D)       \
+    X(PFNGLCHECKFRAMEBUFFERSTATUSPROC, CheckFramebufferStatus)   \
+    X(PFNGLGENRENDERBUFFERSPROC, GenRenderbuffers)               \
+    X(PFNGLDELETERENDERBUFFERSPROC, DeleteRenderbuffers)         \
+    X(PFNGLBINDRENDERBUFFERPROC, BindRenderbuffer)               \
+    X(PFNGLRENDERBUFFERSTORAGEPROC, RenderbufferStorage)         \
+    X(PFNGLFRAMEBUFFERRENDERBUFFERPROC, FramebufferRenderbuffer) \
+    X(PFNGLBLITFRAMEBUFFERPROC, BlitFramebuffer)
+
+// Entry points a context may lack (GL 3.3 core has program binaries only with GL_ARB_get_program_binary);
+// null when missing.
+#define STARHOLD_GL_OPTIONAL_FUNCTIONS(X)          \
+    X(PFNGLGETPROGRAMBINARYPROC, GetProgramBinary) \
+    X(PFNGLPROGRAMBINARYPROC, ProgramBinary)       \
+    X(PFNGLPROGRAMPARAMETERIPROC, ProgramParameteri)
 
 struct GlApi {
 #define STARHOLD_GL_MEMBER(type, name) type name = nullptr;
     STARHOLD_GL_FUNCTIONS(STARHOLD_GL_MEMBER)
+    STARHOLD_GL_OPTIONAL_FUNCTIONS(STARHOLD_GL_MEMBER)
 #undef STARHOLD_GL_MEMBER
 
     bool gles = false;  // the context is OpenGL ES (shaders take the "300 es" version line)
 
-    // Loads every function from the current context; false with `error` naming the first one missing.
+    // Loads every function from the current context; false with `error` naming the first one missing (of the
+    // required ones: optional ones stay null).
     bool Load(std::string& error);
 };
 

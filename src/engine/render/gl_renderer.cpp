@@ -16,49 +16,15 @@ namespace {
 const char* const kDefaultFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 const char* const kDefaultEmojiFont = "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf";
 
-GpuMesh Upload(const MeshData& mesh) {
-    GlApi& gl = Gl();
-    GpuMesh gpu;
-    gl.GenVertexArrays(1, &gpu.vao);
-    gl.GenBuffers(1, &gpu.vbo);
-    gl.GenBuffers(1, &gpu.ibo);
-    gl.BindVertexArray(gpu.vao);
-    gl.BindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
-    gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(MeshVertex)),
-                  mesh.vertices.data(), GL_STATIC_DRAW);
-    gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
-    gl.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint32_t)),
-                  mesh.indices.data(), GL_STATIC_DRAW);
-    const auto stride = static_cast<GLsizei>(sizeof(MeshVertex));
-    const auto attrib = [&](GLuint slot, GLint size, size_t offset) {
-        gl.EnableVertexAttribArray(slot);
-        gl.VertexAttribPointer(slot, size, GL_FLOAT, GL_FALSE, stride, BufferOffset(offset));
-    };
-    attrib(kSlotPosition, 3, offsetof(MeshVertex, position));
-    attrib(kSlotNormal, 3, offsetof(MeshVertex, normal));
-    attrib(kSlotUv, 2, offsetof(MeshVertex, uv));
-    attrib(kSlotColor, 4, offsetof(MeshVertex, color));
-    gl.BindVertexArray(0);
-    gpu.index_count = static_cast<GLsizei>(mesh.indices.size());
-    gpu.double_sided = mesh.double_sided;
-    gpu.radius = mesh.radius;
-    return gpu;
-}
-
 }  // namespace
 
 RendererState::~RendererState() {
-    GlApi& gl = Gl();
     for (auto& [name, mesh] : meshes) {
-        if (mesh.vao != 0) {
-            gl.DeleteVertexArrays(1, &mesh.vao);
-            gl.DeleteBuffers(1, &mesh.vbo);
-            gl.DeleteBuffers(1, &mesh.ibo);
-        }
+        ReleaseMesh(mesh);
     }
     text.reset();
     textures.reset();
-    batch.Release();
+    buffers.Release();
     programs.Release();
     if (ttf_started) {
         TTF_Quit();
@@ -70,7 +36,7 @@ const GpuMesh* RendererState::Mesh(std::string_view name) {
     if (it == meshes.end()) {
         GpuMesh gpu;
         if (std::optional<MeshData> data = BuildMesh(name)) {
-            gpu = Upload(*data);
+            gpu = UploadMesh(*data);
         } else {
             log.Warning("Renderer: no mesh named \"" + std::string(name) + "\"; it is not drawn");
         }
@@ -95,10 +61,13 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(const RenderOptions& options, std
     if (state->options.emoji_font_path.empty()) {
         state->options.emoji_font_path = kDefaultEmojiFont;
     }
-    if (!state->programs.Build(Gl().gles, error)) {
+    state->programs.Init(
+        Gl().gles, options.cache_dir.empty() ? std::filesystem::path() : options.cache_dir / "programs.bin",
+        state->log);
+    if (!state->programs.Build(ProgramKind::Sprite, error)) {
         return nullptr;
     }
-    if (!state->batch.Init(state->programs.sprite)) {
+    if (!state->buffers.Init()) {
         error = "cannot make the vertex buffers";
         return nullptr;
     }
@@ -122,28 +91,96 @@ GlRenderer::GlRenderer(std::unique_ptr<RendererState> state) : state_(std::move(
 
 GlRenderer::~GlRenderer() = default;
 
-void GlRenderer::Draw(platform::SceneManager& scenes, const engine::InterfaceEvents* interface,
-                      glm::ivec2 drawable_size, double frame_seconds) {
+namespace {
+
+// Clears what is drawn (all of the bound framebuffer, or only `part`) before the frame.
+void ClearFor(glm::ivec2 drawable, const ScreenBox* part) {
+    GlApi& gl = Gl();
+    gl.Viewport(0, 0, drawable.x, drawable.y);
+    gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    gl.DepthMask(GL_TRUE);
+    if (part != nullptr) {
+        const glm::vec2 min = glm::floor(part->min);
+        const glm::vec2 max = glm::ceil(part->max);
+        gl.Enable(GL_SCISSOR_TEST);
+        gl.Scissor(static_cast<GLint>(min.x), drawable.y - static_cast<GLint>(max.y),
+                   static_cast<GLsizei>(max.x - min.x), static_cast<GLsizei>(max.y - min.y));
+    } else {
+        gl.Disable(GL_SCISSOR_TEST);
+    }
+    gl.ClearColor(0.0F, 0.0F, 0.0F, 1.0F);
+    gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+}  // namespace
+
+bool GlRenderer::Draw(platform::SceneManager& scenes, const engine::InterfaceEvents* interface,
+                      glm::ivec2 drawable_size, double frame_seconds, const DrawOptions& options) {
     RendererState& state = *state_;
     state.drawable = drawable_size;
     state.time_s += frame_seconds;
     state.stats = DrawStats{};
-    state.batch.ResetStats();
-    GlApi& gl = Gl();
-    gl.Viewport(0, 0, drawable_size.x, drawable_size.y);
-    gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    gl.DepthMask(GL_TRUE);
-    gl.Disable(GL_SCISSOR_TEST);
-    gl.ClearColor(0.0F, 0.0F, 0.0F, 1.0F);
-    gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    state.recording.Begin(drawable_size);
     DrawWorld(state, scenes, static_cast<float>(frame_seconds));
     DrawInterface(state, scenes, interface);
-    state.batch.Flush();
-    state.text->EndFrame();
-    state.stats.batches = static_cast<int>(state.batch.DrawCalls());
-    state.stats.draw_calls = state.stats.meshes + state.stats.batches;
+    state.recording.Finish();
+    state.stats.quads = static_cast<int>(state.recording.QuadCount());
+    state.stats.quad_pixels = state.recording.QuadPixels();
     state.stats.texts_rasterised = state.text->Rasterised();
-    gl.Disable(GL_SCISSOR_TEST);
+    const bool first_frame = !state.on_screen.Valid();
+    const double now = options.now_s > 0.0 ? options.now_s : state.time_s;
+    GlApi& gl = Gl();
+    GLint window_framebuffer = 0;
+    gl.GetIntegerv(GL_FRAMEBUFFER_BINDING, &window_framebuffer);
+
+    bool draw = true;
+    const ScreenBox* part = nullptr;  // null: the whole frame
+    FrameChange change;
+    bool kept = false;  // drawn into the kept frame, then copied to the window
+    if (options.mode == DrawMode::WhenChanged) {
+        change = state.recording.Fingerprint().Compare(state.on_screen);
+        const double since = now - state.drawn_at_s;
+        const bool slow = since > 0.0 && change.moved_px / since < kSlowMotionPxPerSecond;
+        draw = change.whole || change.changed ||
+               (change.moved_px >= kStillTolerancePx && !(slow && since < options.slow_motion_interval_s));
+        kept = draw && state.target.Ensure(drawable_size);
+        const float screen = static_cast<float>(drawable_size.x) * static_cast<float>(drawable_size.y);
+        // A small change draws only its part of the kept frame; a large one is as cheap drawn whole.
+        if (kept && state.target.Holds() && !change.whole && change.damage.Area() < screen * 0.6F) {
+            part = &change.damage;
+        }
+    }
+    if (draw) {
+        if (kept) {
+            state.target.Bind();
+        }
+        ClearFor(drawable_size, part);
+        const SubmitStats submitted = state.recording.Submit(state.buffers, state.programs, part);
+        if (kept) {
+            state.target.CopyTo(static_cast<GLuint>(window_framebuffer));
+        }
+        // Drawn straight to the window, the kept frame no longer holds what is on screen.
+        state.target.SetHolds(kept);
+        state.stats.batches = submitted.quad_draws;
+        state.stats.draw_calls = submitted.draw_calls;
+        state.stats.drawn_share =
+            part != nullptr ? part->Intersect({glm::vec2(0.0F), glm::vec2(drawable_size)}).Area() /
+                                  (static_cast<float>(drawable_size.x) * static_cast<float>(drawable_size.y))
+                            : 1.0;
+        state.on_screen = state.recording.Fingerprint();
+        state.drawn_at_s = now;
+    }
+    state.stats.drawn = draw;
+    state.stats.stream_stores = state.buffers.Reallocations();
+    state.stats.programs_from_cache = state.programs.FromCache();
+    state.stats.sprites_made = state.textures->SpritesMade();
+    state.text->EndFrame();
+    state.textures->EndFrame();
+    // What the first frame did not need is made after it, one program a frame.
+    if (!first_frame) {
+        state.programs.BuildNext();
+    }
+    return draw;
 }
 
 FrameImage GlRenderer::ReadPixels() const {

@@ -1,31 +1,44 @@
-// Shader sources and their compilation; the version line is chosen for the context at run time.
+// Shader sources and their compilation or loading from the program cache; the version line is chosen for the
+// context at run time.
 #include "engine/render/shader_programs.h"
 
 #include <vector>
+
+#include "engine/render/byte_hash.h"
 
 namespace engine {
 
 namespace {
 
+// Every mesh drawn is an instance: its matrices, colour and texture tiling come with it.
 const char* const kMeshVertex = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec2 a_uv;
 layout(location = 3) in vec4 a_color;
-uniform mat4 u_mvp;
-uniform mat4 u_normal_mat;
-uniform vec2 u_uv_scale;
-uniform vec2 u_uv_offset;
+layout(location = 4) in vec4 i_model0;
+layout(location = 5) in vec4 i_model1;
+layout(location = 6) in vec4 i_model2;
+layout(location = 7) in vec4 i_model3;
+layout(location = 8) in vec3 i_normal0;
+layout(location = 9) in vec3 i_normal1;
+layout(location = 10) in vec3 i_normal2;
+layout(location = 11) in vec4 i_tint;
+layout(location = 12) in vec4 i_uv;
+uniform mat4 u_view_proj;
 out vec3 v_normal;
 out vec2 v_uv;
 out vec2 v_uv_raw;
 out vec4 v_color;
+flat out vec4 v_tint;
 void main() {
-    gl_Position = u_mvp * vec4(a_position, 1.0);
-    v_normal = (u_normal_mat * vec4(a_normal, 0.0)).xyz;
-    v_uv = a_uv * u_uv_scale + u_uv_offset;
+    mat4 model = mat4(i_model0, i_model1, i_model2, i_model3);
+    gl_Position = u_view_proj * (model * vec4(a_position, 1.0));
+    v_normal = mat3(i_normal0, i_normal1, i_normal2) * a_normal;
+    v_uv = a_uv * i_uv.xy + i_uv.zw;
     v_uv_raw = a_uv;
     v_color = a_color;
+    v_tint = i_tint;
 }
 )";
 
@@ -34,11 +47,11 @@ in vec3 v_normal;
 in vec2 v_uv;
 in vec2 v_uv_raw;
 in vec4 v_color;
+flat in vec4 v_tint;
 uniform sampler2D u_tex0;
-uniform vec4 u_color;
 out vec4 o_color;
 void main() {
-    o_color = texture(u_tex0, v_uv) * u_color * vec4(v_color.rgb * v_color.a, v_color.a);
+    o_color = texture(u_tex0, v_uv) * v_tint * vec4(v_color.rgb * v_color.a, v_color.a);
 }
 )";
 
@@ -47,8 +60,8 @@ in vec3 v_normal;
 in vec2 v_uv;
 in vec2 v_uv_raw;
 in vec4 v_color;
+flat in vec4 v_tint;
 uniform sampler2D u_tex0;
-uniform vec4 u_color;
 uniform vec3 u_light_dir;
 uniform vec3 u_light_color;
 uniform float u_ambient;
@@ -56,7 +69,7 @@ uniform vec3 u_view_dir;
 out vec4 o_color;
 void main() {
     vec3 n = normalize(v_normal);
-    vec4 base = texture(u_tex0, v_uv) * u_color * vec4(v_color.rgb * v_color.a, v_color.a);
+    vec4 base = texture(u_tex0, v_uv) * v_tint * vec4(v_color.rgb * v_color.a, v_color.a);
     float diffuse = max(dot(n, u_light_dir), 0.0);
     // A little light from the camera side keeps faces turned away from the sun readable.
     float fill = max(dot(n, u_view_dir), 0.0) * 0.25;
@@ -70,11 +83,11 @@ in vec3 v_normal;
 in vec2 v_uv;
 in vec2 v_uv_raw;
 in vec4 v_color;
+flat in vec4 v_tint;
 uniform sampler2D u_tex0;
 uniform sampler2D u_tex1;
 uniform sampler2D u_tex2;
 uniform sampler2D u_tex3;
-uniform vec4 u_color;
 uniform vec3 u_light_dir;
 uniform vec3 u_light_color;
 uniform float u_ambient;
@@ -90,14 +103,14 @@ void main() {
     vec3 ground = mix(first, second, mask);
     vec4 trees = texture(u_tex3, v_uv_raw) * u_has_trees;
     ground = ground * (1.0 - trees.a) + trees.rgb;
-    ground *= u_color.rgb;
+    ground *= v_tint.rgb;
     float sun = dot(n, u_light_dir);
     float diffuse = smoothstep(-0.12, 0.75, sun);
     vec3 lit = ground * (vec3(u_ambient) + u_light_color * diffuse);
     float facing = max(dot(n, u_view_dir), 0.0);
     float rim = pow(1.0 - facing, 2.2);
     lit += u_rim_color * rim * (0.3 + 0.9 * smoothstep(-0.35, 0.5, sun));
-    o_color = vec4(lit, u_color.a);
+    o_color = vec4(lit, v_tint.a);
 }
 )";
 
@@ -145,22 +158,44 @@ GLuint Compile(GLenum kind, const std::string& source, std::string& error) {
     return shader;
 }
 
-bool Link(ShaderProgram& program, const std::string& header, const char* vertex, const char* fragment,
-          std::string& error) {
+struct Sources {
+    const char* name;
+    const char* vertex;
+    const char* fragment;
+};
+
+Sources SourcesOf(ProgramKind kind) {
+    switch (kind) {
+        case ProgramKind::Sprite:
+            return {"sprite", kSpriteVertex, kSpriteFragment};
+        case ProgramKind::Unlit:
+            return {"unlit", kMeshVertex, kUnlitFragment};
+        case ProgramKind::Lit:
+            return {"lit", kMeshVertex, kLitFragment};
+        case ProgramKind::Planet:
+            return {"planet", kMeshVertex, kPlanetFragment};
+    }
+    return {"sprite", kSpriteVertex, kSpriteFragment};
+}
+
+bool CompileAndLink(GLuint id, const std::string& vertex, const std::string& fragment,
+                    const ProgramCache& cache, std::string& error) {
     GlApi& gl = Gl();
-    const GLuint vs = Compile(GL_VERTEX_SHADER, header + vertex, error);
+    const GLuint vs = Compile(GL_VERTEX_SHADER, vertex, error);
     if (vs == 0) {
         return false;
     }
-    const GLuint fs = Compile(GL_FRAGMENT_SHADER, header + fragment, error);
+    const GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment, error);
     if (fs == 0) {
         gl.DeleteShader(vs);
         return false;
     }
-    const GLuint id = gl.CreateProgram();
     gl.AttachShader(id, vs);
     gl.AttachShader(id, fs);
+    cache.PrepareForLink(id);
     gl.LinkProgram(id);
+    gl.DetachShader(id, vs);
+    gl.DetachShader(id, fs);
     gl.DeleteShader(vs);
     gl.DeleteShader(fs);
     GLint ok = 0;
@@ -171,16 +206,17 @@ bool Link(ShaderProgram& program, const std::string& header, const char* vertex,
         std::vector<char> log(static_cast<size_t>(std::max(length, 1)));
         gl.GetProgramInfoLog(id, length, nullptr, log.data());
         error = std::string("shader link failed: ") + log.data();
-        gl.DeleteProgram(id);
         return false;
     }
+    return true;
+}
+
+// Uniform locations and sampler units: what a linked program needs, however it was linked.
+void Bind(ShaderProgram& program, GLuint id) {
+    GlApi& gl = Gl();
     program.id = id;
     program.mvp = gl.GetUniformLocation(id, "u_mvp");
-    program.model = gl.GetUniformLocation(id, "u_model");
-    program.normal_mat = gl.GetUniformLocation(id, "u_normal_mat");
-    program.color = gl.GetUniformLocation(id, "u_color");
-    program.uv_scale = gl.GetUniformLocation(id, "u_uv_scale");
-    program.uv_offset = gl.GetUniformLocation(id, "u_uv_offset");
+    program.view_proj = gl.GetUniformLocation(id, "u_view_proj");
     program.light_dir = gl.GetUniformLocation(id, "u_light_dir");
     program.light_color = gl.GetUniformLocation(id, "u_light_color");
     program.ambient = gl.GetUniformLocation(id, "u_ambient");
@@ -196,26 +232,76 @@ bool Link(ShaderProgram& program, const std::string& header, const char* vertex,
         }
     }
     gl.UseProgram(0);
-    return true;
 }
 
 }  // namespace
 
-bool ShaderPrograms::Build(bool gles, std::string& error) {
-    const std::string header = gles
-                                   ? "#version 300 es\nprecision highp float;\nprecision mediump sampler2D;\n"
-                                   : "#version 330 core\n";
-    return Link(unlit, header, kMeshVertex, kUnlitFragment, error) &&
-           Link(lit, header, kMeshVertex, kLitFragment, error) &&
-           Link(planet, header, kMeshVertex, kPlanetFragment, error) &&
-           Link(sprite, header, kSpriteVertex, kSpriteFragment, error);
+void ShaderPrograms::Init(bool gles, std::filesystem::path cache_file, LogOnce& log) {
+    header_ = gles ? "#version 300 es\nprecision highp float;\nprecision mediump sampler2D;\n"
+                   : "#version 330 core\n";
+    log_ = &log;
+    cache_.Open(std::move(cache_file), log);
+}
+
+bool ShaderPrograms::Build(ProgramKind kind, std::string& error) {
+    const size_t slot = static_cast<size_t>(kind);
+    if (programs_[slot].id != 0) {
+        return true;
+    }
+    const Sources sources = SourcesOf(kind);
+    const std::string vertex = header_ + sources.vertex;
+    const std::string fragment = header_ + sources.fragment;
+    ByteHash hash;
+    hash.Text(vertex);
+    hash.Text(fragment);
+    const uint64_t source_hash = hash.Digest();
+    GlApi& gl = Gl();
+    GLuint id = gl.CreateProgram();
+    if (cache_.Load(sources.name, source_hash, id)) {
+        ++from_cache_;
+    } else {
+        // A program the driver refused a binary for starts over as a fresh object.
+        gl.DeleteProgram(id);
+        id = gl.CreateProgram();
+        if (!CompileAndLink(id, vertex, fragment, cache_, error)) {
+            gl.DeleteProgram(id);
+            return false;
+        }
+        cache_.Store(sources.name, source_hash, id);
+    }
+    Bind(programs_[slot], id);
+    return true;
+}
+
+const ShaderProgram* ShaderPrograms::Get(ProgramKind kind) {
+    const size_t slot = static_cast<size_t>(kind);
+    if (programs_[slot].id == 0 && !failed_[slot]) {
+        std::string error;
+        if (!Build(kind, error)) {
+            failed_[slot] = true;
+            log_->Warning("Renderer: the " + std::string(SourcesOf(kind).name) + " program failed (" + error +
+                          "); what uses it is not drawn");
+        }
+    }
+    return programs_[slot].id != 0 ? &programs_[slot] : nullptr;
+}
+
+bool ShaderPrograms::BuildNext() {
+    for (int k = 0; k < kProgramKinds; ++k) {
+        const auto kind = static_cast<ProgramKind>(k);
+        if (!Ready(kind) && !failed_[static_cast<size_t>(k)]) {
+            Get(kind);
+            return true;
+        }
+    }
+    return false;
 }
 
 void ShaderPrograms::Release() {
-    for (ShaderProgram* program : {&unlit, &lit, &planet, &sprite}) {
-        if (program->id != 0) {
-            Gl().DeleteProgram(program->id);
-            program->id = 0;
+    for (ShaderProgram& program : programs_) {
+        if (program.id != 0) {
+            Gl().DeleteProgram(program.id);
+            program.id = 0;
         }
     }
 }

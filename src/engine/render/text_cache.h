@@ -1,17 +1,22 @@
-// Text pictures made with SDL_ttf, kept between frames so unchanged text is never rasterised again.
+// Text pictures made with SDL_ttf and packed into shared one-channel pages, kept while there is room, so
+// text that did not change is never rasterised again and all text draws from one or two textures.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
+#include <list>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
-#include "engine/render/gpu_texture.h"
+#include "engine/render/gl_api.h"
 #include "engine/render/log_once.h"
+#include "engine/render/shelf_packer.h"
+#include "engine/render/texture_region.h"
 
 namespace engine {
 
@@ -21,8 +26,8 @@ enum class TextAlign { Left, Center, Right };
 
 class TextCache {
   public:
-    // Textures unused for this many frames are freed.
-    static constexpr uint64_t kKeepFrames = 240;
+    static constexpr int kPageSize = 2048;  // pixels a side
+    static constexpr int kMaxPages = 4;
 
     TextCache(std::filesystem::path font_path, LogOnce& log);
     ~TextCache();
@@ -32,30 +37,51 @@ class TextCache {
     // False when the font cannot be opened (logged once); text is then skipped.
     bool FontReady();
     // White text (tinted when drawn), wrapped at `wrap_px` (0: only at line breaks); with `outline_px` the
-    // glyphs are grown by that many pixels on every side (the outline layer). Null for empty text or no font.
-    const GpuTexture* Get(const std::string& text, int pixel_size, int outline_px, int wrap_px,
-                          TextAlign align);
+    // glyphs are grown by that many pixels on every side (the outline layer). Null for empty text, no font
+    // or no room even after dropping every text not drawn this frame.
+    const TextureRegion* Get(const std::string& text, int pixel_size, int outline_px, int wrap_px,
+                             TextAlign align);
+    // Where a text should wrap to fit `width_px`: 0 when its widest line fits (or the width is too small to
+    // wrap at), else `width_px`. Measured once per text, size and width.
+    int WrapFor(const std::string& text, int pixel_size, int width_px);
     // Width in pixels of the first `chars` characters of one line (caret placement).
     int Width(std::string_view text, size_t chars, int pixel_size);
-    // Ends a frame: frees what was not used lately.
+    // Ends a frame.
     void EndFrame();
-    size_t Size() const { return entries_.size(); }
+    size_t Size() const { return lru_.size(); }
+    size_t PageCount() const { return pages_.size(); }
     uint64_t Rasterised() const { return rasterised_; }  // texts drawn by SDL_ttf so far
 
   private:
     struct Entry {
-        GpuTexture texture;
+        std::string key;
+        TextureRegion region;
+        int page = 0;
+        PageRect rect;
         uint64_t last_used = 0;  // frame number
     };
+    struct Page {
+        GLuint texture = 0;
+        ShelfPacker packer{kPageSize, kPageSize, 4};
+    };
     TtfFont* Font(int pixel_size, int outline_px);
+    // A place for a w x h picture: on a page with room, after dropping texts not used this frame, or on a new
+    // page.
+    bool Place(int w, int h, int& page, PageRect& rect);
+    bool AddPage();
+    void Drop(std::list<Entry>::iterator entry);
 
     std::filesystem::path font_path_;
     LogOnce& log_;
     bool font_missing_ = false;
     std::map<std::pair<int, int>, std::unique_ptr<TtfFont>> fonts_;  // by pixel size and outline
-    std::unordered_map<std::string, Entry> entries_;
+    std::vector<Page> pages_;
+    std::list<Entry> lru_;  // most recently drawn first
+    std::unordered_map<std::string, std::list<Entry>::iterator> entries_;
+    std::unordered_map<std::string, int> wraps_;  // by size, width and text
     uint64_t frame_ = 0;
     uint64_t rasterised_ = 0;
+    uint64_t serials_ = 0;  // of the pictures placed so far
 };
 
 }  // namespace engine

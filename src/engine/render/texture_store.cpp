@@ -12,6 +12,7 @@
 #define STBI_ONLY_PNG
 #include <stb/stb_image.h>
 
+#include "engine/render/byte_hash.h"
 #include "engine/render/generated_textures.h"
 #include "engine/render/surface_image.h"
 #include "engine/render/ttf_font.h"
@@ -22,6 +23,17 @@ namespace {
 
 constexpr int kEmojiBitmapSize = 109;  // the only size at which the colour emoji font draws in colour
 constexpr char kCacheMagic[4] = {'S', 'H', 'T', '1'};
+// Bump when a shape or the packing changes: sprite pages cached by an older build are then made again.
+constexpr uint32_t kAtlasVersion = 1;
+// Atlas names of the plain pictures (no catalogue name starts with '#').
+constexpr std::string_view kWhiteSprite = "#white";
+constexpr std::string_view kPlaceholderSprite = "#placeholder";
+
+RgbaImage PlaceholderImage() {
+    RgbaImage grey(1, 1);
+    grey.Set(0, 0, glm::vec4(0.55F, 0.55F, 0.58F, 1.0F));
+    return grey;
+}
 
 // "planet/tex/3" -> "planet_tex_3.v1.rgba"; bump the version when a generator changes.
 std::filesystem::path CacheFile(const std::filesystem::path& dir, std::string_view name) {
@@ -89,13 +101,15 @@ TextureStore::TextureStore(const SpriteCatalog& catalog, std::filesystem::path a
     RgbaImage white(1, 1);
     white.Set(0, 0, glm::vec4(1.0F));
     white_ = UploadTexture(white, false, false);
-    RgbaImage grey(1, 1);
-    grey.Set(0, 0, glm::vec4(0.55F, 0.55F, 0.58F, 1.0F));
-    placeholder_ = UploadTexture(grey, true, false);
+    placeholder_ = UploadTexture(PlaceholderImage(), true, false);
     placeholder_.placeholder = true;
     RgbaImage black(1, 1);
     black.Set(0, 0, glm::vec4(0.0F, 0.0F, 0.0F, 1.0F));
     black_ = UploadTexture(black, false, false);
+    atlas_ = std::make_unique<SpriteAtlas>(
+        cache_dir_.empty() ? std::filesystem::path()
+                           : cache_dir_ / ("sprites.v" + std::to_string(kAtlasVersion) + ".atlas"),
+        CacheKey(), log_);
 }
 
 TextureStore::~TextureStore() {
@@ -107,19 +121,98 @@ TextureStore::~TextureStore() {
     ReleaseTexture(placeholder_);
 }
 
-const GpuTexture& TextureStore::Get(std::string_view name) {
+uint64_t TextureStore::CacheKey() const {
+    // Everything the packed pictures are made from: the catalogue's recipes and the emoji font file.
+    ByteHash hash;
+    hash.Value(kAtlasVersion);
+    for (const std::string& name : catalog_.Names()) {
+        const SpriteSource& source = *catalog_.Find(name);
+        hash.Text(name);
+        hash.Value(source.kind);
+        hash.Value(source.emoji);
+        hash.Text(source.shape.shape);
+        hash.Value(source.shape.width);
+        hash.Value(source.shape.height);
+        hash.Value(source.shape.radius);
+        hash.Value(source.shape.thickness);
+        hash.Value(source.slice);
+        hash.Value(source.repeat);
+    }
+    hash.Text(emoji_font_path_.string());
+    std::error_code error;
+    hash.Value(static_cast<uint64_t>(std::filesystem::file_size(emoji_font_path_, error)));
+    const auto written = std::filesystem::last_write_time(emoji_font_path_, error);
+    hash.Value(static_cast<int64_t>(written.time_since_epoch().count()));
+    return hash.Digest();
+}
+
+const TextureRegion& TextureStore::White() {
+    if (!white_region_) {
+        const TextureRegion* packed = atlas_->Find(kWhiteSprite);
+        if (packed == nullptr) {
+            RgbaImage white(1, 1);
+            white.Set(0, 0, glm::vec4(1.0F));
+            packed = atlas_->Add(kWhiteSprite, white, 0.0F, false);
+            ++uploads_;
+        }
+        white_region_ = packed != nullptr ? *packed : WholeRegion(white_);
+    }
+    return *white_region_;
+}
+
+const TextureRegion& TextureStore::Placeholder() {
+    if (!placeholder_region_) {
+        const TextureRegion* packed = atlas_->Find(kPlaceholderSprite);
+        if (packed == nullptr) {
+            packed = atlas_->Add(kPlaceholderSprite, PlaceholderImage(), 0.0F, false);
+            ++uploads_;
+        }
+        placeholder_region_ = packed != nullptr ? *packed : WholeRegion(placeholder_);
+        placeholder_region_->placeholder = true;
+    }
+    return *placeholder_region_;
+}
+
+const TextureRegion& TextureStore::Get(std::string_view name) {
+    if (auto it = regions_.find(name); it != regions_.end()) {
+        return it->second;
+    }
+    const SpriteSource* source = catalog_.Find(name);
+    std::optional<TextureRegion> region;
+    if (source != nullptr && !source->repeat) {
+        const TextureRegion* packed = atlas_->Find(name);
+        if (packed == nullptr) {
+            bool repeat = false;
+            if (std::optional<RgbaImage> image = Load(name, repeat); image && !image->Empty()) {
+                packed = atlas_->Add(name, *image, source->slice, source->kind == SpriteSource::Kind::Emoji);
+                ++uploads_;
+            }
+        }
+        if (packed != nullptr) {
+            region = *packed;
+        }
+    }
+    if (!region) {
+        const GpuTexture& whole = GetWhole(name);
+        region = whole.placeholder ? Placeholder() : WholeRegion(whole);
+        if (source != nullptr && !whole.placeholder) {
+            region->slice = source->slice;
+            region->keep_aspect = source->kind == SpriteSource::Kind::Emoji;
+        }
+    }
+    return regions_.emplace(std::string(name), *region).first->second;
+}
+
+const GpuTexture& TextureStore::GetWhole(std::string_view name) {
     if (auto it = textures_.find(name); it != textures_.end()) {
         return it->second.id == 0 ? placeholder_ : it->second;
     }
     bool repeat = false;
-    float slice = 0.0F;
-    std::optional<RgbaImage> image = Load(name, repeat, slice);
+    std::optional<RgbaImage> image = Load(name, repeat);
     GpuTexture texture = placeholder_;
     if (image && !image->Empty()) {
         texture = UploadTexture(*image, repeat, true);
-        texture.slice = slice;
-        const SpriteSource* source = catalog_.Find(name);
-        texture.keep_aspect = source != nullptr && source->kind == SpriteSource::Kind::Emoji;
+        ++uploads_;
     } else {
         log_.Warning("Renderer: no texture or sprite named \"" + std::string(name) +
                      "\"; drawing a placeholder");
@@ -129,10 +222,14 @@ const GpuTexture& TextureStore::Get(std::string_view name) {
     return it->second.id == 0 ? placeholder_ : it->second;
 }
 
-std::optional<RgbaImage> TextureStore::Load(std::string_view name, bool& repeat, float& slice) {
+void TextureStore::EndFrame() {
+    atlas_->EndFrame();
+}
+
+std::optional<RgbaImage> TextureStore::Load(std::string_view name, bool& repeat) {
     if (const SpriteSource* source = catalog_.Find(name)) {
         repeat = source->repeat;
-        slice = source->slice;
+        ++sprites_made_;
         if (source->kind == SpriteSource::Kind::Emoji) {
             return Emoji(source->emoji);
         }

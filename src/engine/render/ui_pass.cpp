@@ -1,9 +1,8 @@
 // The interface pass: canvases by sort order, each tree drawn parents first and siblings in order, with the
-// look of pressed and unavailable controls, clipped lists, text fields and dropdowns.
+// look of pressed and unavailable controls, clipped lists, text fields and dropdowns; recorded as quads that
+// the frame sorts into batches.
 #include <algorithm>
 #include <cmath>
-
-#include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/render/renderer_state.h"
 #include "engine/scene/interface_events.h"
@@ -37,7 +36,8 @@ struct Look {
     float scale = 1.0F;  // point' = point * scale + offset (drawable pixels)
     glm::vec2 offset{0.0F};
     bool clipped = false;
-    Rect clip;  // drawable pixels, y down
+    Rect clip;         // drawable pixels, y down
+    int clip_id = -1;  // the frame's clip rect for `clip`
 
     glm::vec2 Map(glm::vec2 p) const { return p * scale + offset; }
     Rect Map(const Rect& r) const { return {Map(r.min), Map(r.max)}; }
@@ -110,21 +110,15 @@ class Painter {
     }
 
   private:
-    QuadBatch& Batch() { return state_.batch; }
-
-    void Clip(const Look& look) {
-        GlApi& gl = Gl();
-        Batch().Flush();
-        if (!look.clipped) {
-            gl.Disable(GL_SCISSOR_TEST);
-            return;
-        }
-        gl.Enable(GL_SCISSOR_TEST);
-        const int x = static_cast<int>(std::floor(look.clip.min.x));
-        const int y = static_cast<int>(std::floor(look.clip.min.y));
-        const int w = static_cast<int>(std::ceil(look.clip.max.x)) - x;
-        const int h = static_cast<int>(std::ceil(look.clip.max.y)) - y;
-        gl.Scissor(x, state_.drawable.y - (y + h), std::max(w, 0), std::max(h, 0));
+    // An axis-aligned rectangle (drawable pixels) with its texture coordinates.
+    void AddRect(const TextureRegion& texture, glm::vec2 min, glm::vec2 max, glm::vec2 uv_min,
+                 glm::vec2 uv_max, glm::vec4 color, const Look& look) {
+        const glm::vec4 c{glm::vec3(color) * color.a, color.a};
+        const QuadVertex corners[4] = {{{min.x, min.y, 0.0F}, {uv_min.x, uv_min.y}, c},
+                                       {{max.x, min.y, 0.0F}, {uv_max.x, uv_min.y}, c},
+                                       {{max.x, max.y, 0.0F}, {uv_max.x, uv_max.y}, c},
+                                       {{min.x, max.y, 0.0F}, {uv_min.x, uv_max.y}, c}};
+        state_.recording.AddQuad({texture.texture, Blend::Alpha, look.clip_id}, corners, texture.serial);
     }
 
     Rect ScreenRectOf(const platform::RectTransform& rect) const {
@@ -140,6 +134,7 @@ class Painter {
         const Rect rect = rect_transform != nullptr ? ScreenRectOf(*rect_transform) : Rect{};
         ApplyControlLook(node, rect, look);
         if (rect_transform != nullptr) {
+            state_.recording.SetGroup(reinterpret_cast<uintptr_t>(&node));
             DrawOwn(node, rect, look);
         }
         if (const auto* list = node.GetComponent<platform::ScrollList>();
@@ -147,12 +142,10 @@ class Painter {
             const Rect mapped = look.Map(rect);
             look.clip = look.clipped ? Intersect(look.clip, mapped) : mapped;
             look.clipped = true;
-            Clip(look);
+            look.clip_id = state_.recording.AddClip({look.clip.min, look.clip.max});
             for (size_t i = 0; i < node.ChildCount(); ++i) {
                 Node(node.Child(i), look);
             }
-            look.clipped = false;
-            Clip(look);
             return;
         }
         for (size_t i = 0; i < node.ChildCount(); ++i) {
@@ -249,14 +242,11 @@ class Painter {
         return {rect.min + glm::vec2(pad, 0.0F), rect.max - glm::vec2(pad, 0.0F)};
     }
 
-    void DrawSprite(const GpuTexture& texture, Rect rect, float fill, glm::vec4 color, const Look& look) {
+    void DrawSprite(const TextureRegion& texture, Rect rect, float fill, glm::vec4 color, const Look& look) {
         if (color.a <= 0.0F || fill <= 0.0F) {
             return;
         }
         fill = std::min(fill, 1.0F);
-        QuadBatch& batch = Batch();
-        batch.SetTexture(texture.id);
-        batch.SetBlend(Blend::Alpha);
         if (texture.keep_aspect && texture.width > 0 && texture.height > 0) {
             const glm::vec2 size = rect.Size();
             const float k = std::min(size.x / static_cast<float>(texture.width),
@@ -271,11 +261,12 @@ class Painter {
             return;
         }
         const float right = r.min.x + (r.max.x - r.min.x) * fill;
-        batch.Rect(r.min, {right, r.max.y}, {0.0F, 0.0F}, {fill, 1.0F}, color);
+        AddRect(texture, r.min, {right, r.max.y}, texture.Uv({0.0F, 0.0F}), texture.Uv({fill, 1.0F}), color,
+                look);
     }
 
     // Corners keep their size (the border in canvas units) while the middle stretches.
-    void NineSlice(const GpuTexture& texture, Rect r, float fill, glm::vec4 color, const Look& look) {
+    void NineSlice(const TextureRegion& texture, Rect r, float fill, glm::vec4 color, const Look& look) {
         r.max.x = r.min.x + (r.max.x - r.min.x) * fill;
         const glm::vec2 size = r.Size();
         float border = texture.slice * canvas_scale_ * look.scale;
@@ -291,14 +282,14 @@ class Painter {
                 if (xs[x + 1] <= xs[x] || ys[y + 1] <= ys[y]) {
                     continue;
                 }
-                Batch().Rect({xs[x], ys[y]}, {xs[x + 1], ys[y + 1]}, {us[x], vs[y]}, {us[x + 1], vs[y + 1]},
-                             color);
+                AddRect(texture, {xs[x], ys[y]}, {xs[x + 1], ys[y + 1]}, texture.Uv({us[x], vs[y]}),
+                        texture.Uv({us[x + 1], vs[y + 1]}), color, look);
             }
         }
     }
 
     void DrawImage(const platform::Image& image, const Rect& rect, const Look& look) {
-        const GpuTexture& texture =
+        const TextureRegion& texture =
             image.sprite.empty() ? state_.textures->White() : state_.textures->Get(image.sprite);
         DrawSprite(texture, rect, image.fill_amount, image.color * look.tint, look);
         ++state_.stats.widgets;
@@ -312,7 +303,7 @@ class Painter {
         const float track_h = bar_only ? size.y : std::max(4.0F, size.y * 0.32F);
         const Rect track{{rect.min.x, rect.Center().y - track_h * 0.5F},
                          {rect.max.x, rect.Center().y + track_h * 0.5F}};
-        const GpuTexture& bar = state_.textures->Get("ui/bar");
+        const TextureRegion& bar = state_.textures->Get("ui/bar");
         DrawSprite(bar, track, 1.0F, glm::vec4(0.0F, 0.0F, 0.0F, 0.45F) * look.tint, look);
         DrawSprite(bar, track, value, glm::vec4(0.3F, 0.72F, 1.0F, 1.0F) * look.tint, look);
         if (bar_only) {
@@ -375,18 +366,10 @@ class Painter {
         TextCache& cache = *state_.text;
         const int px = std::max(1, static_cast<int>(std::lround(style.font_size * canvas_scale_)));
         const TextAlign align = Horizontal(style.alignment);
-        const int rect_w = static_cast<int>(rect.Size().x);
-        int wrap = 0;
-        const GpuTexture* fill = cache.Get(content, px, 0, 0, align);
+        const int wrap = cache.WrapFor(content, px, static_cast<int>(rect.Size().x));
+        const TextureRegion* fill = cache.Get(content, px, 0, wrap, align);
         if (fill == nullptr) {
             return placed;
-        }
-        if (fill->width > rect_w + 1 && rect_w > px) {
-            wrap = rect_w;
-            fill = cache.Get(content, px, 0, wrap, align);
-            if (fill == nullptr) {
-                return placed;
-            }
         }
         const glm::vec2 size{fill->width, fill->height};
         glm::vec2 origin{0.0F};
@@ -401,7 +384,7 @@ class Painter {
         if (style.outline_width > 0.0F && style.outline_color.a > 0.0F) {
             const int outline =
                 std::max(1, static_cast<int>(std::lround(style.outline_width * canvas_scale_)));
-            if (const GpuTexture* ring = cache.Get(content, px, outline, wrap, align)) {
+            if (const TextureRegion* ring = cache.Get(content, px, outline, wrap, align)) {
                 const glm::vec2 o = origin - glm::vec2(static_cast<float>(outline));
                 glm::vec4 outline_color = style.outline_color * look.tint;
                 outline_color.a *= color.a;
@@ -439,18 +422,11 @@ void DrawInterface(RendererState& state, platform::SceneManager& scenes, const I
     std::stable_sort(
         canvases.begin(), canvases.end(),
         [](const platform::Canvas* a, const platform::Canvas* b) { return a->sort_order < b->sort_order; });
-    GlApi& gl = Gl();
-    gl.Disable(GL_DEPTH_TEST);
-    gl.Disable(GL_CULL_FACE);
-    gl.Enable(GL_BLEND);
-    gl.Disable(GL_SCISSOR_TEST);
-    const glm::vec2 size(state.drawable);
-    state.batch.Begin(glm::ortho(0.0F, size.x, size.y, 0.0F, -1.0F, 1.0F));
+    state.recording.BeginInterface();
     Painter painter(state, interface);
     for (const platform::Canvas* canvas : canvases) {
         painter.Canvas(*canvas);
     }
-    state.batch.Flush();
 }
 
 }  // namespace engine

@@ -1,14 +1,14 @@
-// The world pass: cameras by depth, the light, opaque meshes, then transparent meshes, sprites, lines and
-// particles from back to front.
+// The world pass: cameras by depth, the light, opaque meshes (those in the camera's view), then transparent
+// meshes, sprites, lines and particles from back to front, all recorded for the frame's submission.
 #include <algorithm>
 #include <cmath>
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
-#include <glm/gtc/type_ptr.hpp>
 #include <glm/mat4x4.hpp>
 
+#include "engine/render/byte_hash.h"
 #include "engine/render/renderer_state.h"
 
 namespace engine {
@@ -113,88 +113,102 @@ bool IsTransparent(const MeshRenderer& mesh) {
 }
 
 const GpuTexture& TextureOr(RendererState& state, std::string_view name, const GpuTexture& fallback) {
-    return name.empty() ? fallback : state.textures->Get(name);
+    return name.empty() ? fallback : state.textures->GetWhole(name);
 }
 
-void Bind(int unit, const GpuTexture& texture) {
-    GlApi& gl = Gl();
-    gl.ActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
-    gl.BindTexture(GL_TEXTURE_2D, texture.id);
+// Whether a mesh's bounding sphere reaches into the camera's box (the cameras are orthographic).
+bool InView(const View& view, const glm::mat4& model, float radius) {
+    const glm::vec4 center = view.view_proj * model[3];
+    const float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
+                                  glm::length(glm::vec3(model[2]))});
+    const float r = radius * scale;
+    return std::abs(center.x) <= 1.0F + r * std::abs(view.proj[0][0]) &&
+           std::abs(center.y) <= 1.0F + r * std::abs(view.proj[1][1]) &&
+           std::abs(center.z) <= 1.0F + r * std::abs(view.proj[2][2]);
 }
 
-void DrawMesh(RendererState& state, const MeshRenderer& renderer, const GpuMesh& mesh, const View& view,
-              const LightSetup& light) {
-    GlApi& gl = Gl();
+void RecordMesh(RendererState& state, const MeshRenderer& renderer, const GpuMesh& mesh, bool transparent) {
     const platform::Material& material = renderer.material;
-    const ShaderProgram* program = &state.programs.unlit;
+    MeshKey key;
+    key.mesh = &mesh;
     if (material.shader == "lit") {
-        program = &state.programs.lit;
+        key.program = ProgramKind::Lit;
     } else if (material.shader == "planet") {
-        program = &state.programs.planet;
-    } else if (material.shader != "unlit" && material.shader != "line") {
-        state.log.Warning("Renderer: unknown shader \"" + material.shader + "\" (material \"" +
-                          material.name + "\"); drawn unlit");
+        key.program = ProgramKind::Planet;
+    } else {
+        key.program = ProgramKind::Unlit;
+        if (material.shader != "unlit" && material.shader != "line") {
+            state.log.Warning("Renderer: unknown shader \"" + material.shader + "\" (material \"" +
+                              material.name + "\"); drawn unlit");
+        }
     }
     const glm::mat4 model = renderer.GetNode().GetTransform().WorldMatrix();
-    const glm::mat4 mvp = view.view_proj * model;
-    const glm::mat4 normal_mat = glm::transpose(glm::inverse(model));
+    MeshInstance instance;
+    instance.model = model;
+    const glm::mat3 normal_matrix = glm::transpose(glm::inverse(glm::mat3(model)));
+    for (int c = 0; c < 3; ++c) {
+        instance.normal_matrix[c] = normal_matrix[c];
+    }
     const glm::vec4 color = MaterialColor(material);
-    const glm::vec4 premultiplied{glm::vec3(color) * color.a, color.a};
-    gl.UseProgram(program->id);
-    gl.UniformMatrix4fv(program->mvp, 1, GL_FALSE, glm::value_ptr(mvp));
-    gl.UniformMatrix4fv(program->normal_mat, 1, GL_FALSE, glm::value_ptr(normal_mat));
-    gl.Uniform4f(program->color, premultiplied.r, premultiplied.g, premultiplied.b, premultiplied.a);
-    gl.Uniform2f(program->uv_scale, material.texture_scale.x, material.texture_scale.y);
-    gl.Uniform2f(program->uv_offset, material.texture_offset.x, material.texture_offset.y);
-    gl.Uniform3f(program->light_dir, light.to_light.x, light.to_light.y, light.to_light.z);
-    gl.Uniform3f(program->light_color, light.color.r, light.color.g, light.color.b);
-    gl.Uniform1f(program->ambient, light.ambient);
-    gl.Uniform3f(program->view_dir, -view.forward.x, -view.forward.y, -view.forward.z);
+    instance.tint = {glm::vec3(color) * color.a, color.a};
+    instance.uv = {material.texture_scale, material.texture_offset};
     const TextureStore& store = *state.textures;
-    // Every texture is looked up before any is bound: making a texture binds it on the active unit.
-    if (program == &state.programs.planet) {
+    if (key.program == ProgramKind::Planet) {
         const std::string_view trees = material.GetTexture("_Trees");
-        const GpuTexture* units[4] = {&TextureOr(state, material.GetTexture("_Tex1"), store.White()),
-                                      &TextureOr(state, material.GetTexture("_Tex2"), store.White()),
-                                      &TextureOr(state, material.GetTexture("_Mask"), store.Black()),
-                                      &TextureOr(state, trees, store.White())};
-        for (int unit = 0; unit < 4; ++unit) {
-            Bind(unit, *units[unit]);
-        }
-        gl.Uniform1f(program->has_trees, trees.empty() ? 0.0F : 1.0F);
+        key.textures[0] = TextureOr(state, material.GetTexture("_Tex1"), store.WhiteTexture()).id;
+        key.textures[1] = TextureOr(state, material.GetTexture("_Tex2"), store.WhiteTexture()).id;
+        key.textures[2] = TextureOr(state, material.GetTexture("_Mask"), store.BlackTexture()).id;
+        key.textures[3] = TextureOr(state, trees, store.WhiteTexture()).id;
+        key.has_trees = trees.empty() ? 0.0F : 1.0F;
         const glm::vec4 rim = RimColor(material);
-        gl.Uniform3f(program->rim_color, rim.r * rim.a, rim.g * rim.a, rim.b * rim.a);
+        key.rim = glm::vec3(rim) * rim.a;
     } else {
-        Bind(0, TextureOr(state, material.GetTexture("_MainTex"), store.White()));
+        key.textures[0] = TextureOr(state, material.GetTexture("_MainTex"), store.WhiteTexture()).id;
     }
     const bool mirrored = glm::determinant(glm::mat3(model)) < 0.0F;
-    if (mesh.double_sided) {
-        gl.Disable(GL_CULL_FACE);
+    key.cull = mesh.double_sided ? 0 : (mirrored ? 2 : 1);
+    if (transparent) {
+        state.recording.AddTransparentMesh(key, instance);
     } else {
-        gl.Enable(GL_CULL_FACE);
-        gl.CullFace(GL_BACK);
-        gl.FrontFace(mirrored ? GL_CW : GL_CCW);
+        state.recording.AddOpaqueMesh(key, instance);
     }
-    gl.BindVertexArray(mesh.vao);
-    gl.DrawElements(GL_TRIANGLES, mesh.index_count, GL_UNSIGNED_INT, nullptr);
-    gl.BindVertexArray(0);
     ++state.stats.meshes;
+}
+
+// The fingerprint group of a thing a camera draws: the same component seen by two cameras is two groups.
+uint64_t GroupKey(const void* item, int kind, int camera) {
+    ByteHash hash;
+    hash.Value(reinterpret_cast<uintptr_t>(item));
+    hash.Value(kind);
+    hash.Value(camera);
+    return hash.Digest();
 }
 
 float Depth(const View& view, glm::vec3 world) {
     return glm::dot(world - view.position, view.forward);
 }
 
+void AddQuad(RendererState& state, const TextureRegion& region, Blend blend, const glm::vec3 (&corners)[4],
+             const glm::vec2 (&uvs)[4], glm::vec4 color) {
+    const glm::vec4 premultiplied{glm::vec3(color) * color.a, color.a};
+    QuadVertex vertices[4];
+    for (int i = 0; i < 4; ++i) {
+        vertices[i] = {corners[i], uvs[i], premultiplied};
+    }
+    state.recording.AddQuad({region.texture, blend, -1}, vertices);
+}
+
 // A camera-facing quad centred at `center`, `size` world units wide and high.
-void Billboard(QuadBatch& batch, const View& view, glm::vec3 center, glm::vec2 size, float spin,
-               glm::vec4 color) {
+void Billboard(RendererState& state, const TextureRegion& region, Blend blend, const View& view,
+               glm::vec3 center, glm::vec2 size, float spin, glm::vec4 color) {
     const float c = std::cos(spin);
     const float s = std::sin(spin);
     const glm::vec3 r = (view.right * c + view.up * s) * (size.x * 0.5F);
     const glm::vec3 u = (view.up * c - view.right * s) * (size.y * 0.5F);
     const glm::vec3 corners[4] = {center - r + u, center + r + u, center + r - u, center - r - u};
-    const glm::vec2 uvs[4] = {{0.0F, 0.0F}, {1.0F, 0.0F}, {1.0F, 1.0F}, {0.0F, 1.0F}};
-    batch.Quad(corners, uvs, color);
+    const glm::vec2 uvs[4] = {region.Uv({0.0F, 0.0F}), region.Uv({1.0F, 0.0F}), region.Uv({1.0F, 1.0F}),
+                              region.Uv({0.0F, 1.0F})};
+    AddQuad(state, region, blend, corners, uvs, color);
 }
 
 void DrawLine(RendererState& state, const LineRenderer& line, const View& view) {
@@ -227,9 +241,9 @@ void DrawLine(RendererState& state, const LineRenderer& line, const View& view) 
         sides[i] = side_of(dir);
     }
     const platform::Material& material = line.material;
-    const GpuTexture& texture = TextureOr(state, material.GetTexture("_MainTex"), state.textures->White());
-    state.batch.SetTexture(texture.id);
-    state.batch.SetBlend(Blend::Alpha);
+    // Lines tile their picture along their length: a texture of its own, which can repeat.
+    const TextureRegion texture =
+        WholeRegion(TextureOr(state, material.GetTexture("_MainTex"), state.textures->WhiteTexture()));
     const glm::vec4 color = MaterialColor(material);
     const glm::vec2 scale = material.texture_scale;
     const glm::vec2 offset = material.texture_offset;
@@ -245,7 +259,7 @@ void DrawLine(RendererState& state, const LineRenderer& line, const View& view) 
         const float v0 = offset.y;
         const float v1 = scale.y + offset.y;
         const glm::vec2 uvs[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
-        state.batch.Quad(corners, uvs, color);
+        AddQuad(state, texture, Blend::Alpha, corners, uvs, color);
     }
 }
 
@@ -255,17 +269,17 @@ void DrawParticles(RendererState& state, const ParticleEmitter& emitter, const V
         return;
     }
     const std::string_view picture = emitter.material.GetTexture("_MainTex");
-    const GpuTexture& texture =
-        picture.empty() ? state.textures->Get("fx/glow") : state.textures->Get(picture);
-    state.batch.SetTexture(texture.id);
-    state.batch.SetBlend(emitter.material.shader == "additive" ? Blend::Additive : Blend::Alpha);
+    const TextureRegion& region =
+        state.textures->Get(picture.empty() ? std::string_view("fx/glow") : picture);
+    const Blend blend = emitter.material.shader == "additive" ? Blend::Additive : Blend::Alpha;
     const glm::vec4 base = emitter.color * MaterialColor(emitter.material);
     for (const Particle& p : particles) {
         const float t = p.age_s / p.lifetime_s;
         const float fade = std::min(1.0F, t * 10.0F) * (1.0F - t);  // quick fade in, slow fade out
         glm::vec4 color = base;
         color.a *= fade;
-        Billboard(state.batch, view, p.position, glm::vec2(p.size * (1.0F + 0.4F * t)), p.spin, color);
+        Billboard(state, region, blend, view, p.position, glm::vec2(p.size * (1.0F + 0.4F * t)), p.spin,
+                  color);
     }
     state.stats.particles += static_cast<int>(particles.size());
 }
@@ -285,16 +299,13 @@ void DrawHalo(RendererState& state, const MeshRenderer& planet, const GpuMesh& m
     const glm::vec3 scale = glm::abs(transform.LossyScale());
     const float radius = mesh.radius * std::max({scale.x, scale.y, scale.z});
     const glm::vec4 rim = RimColor(planet.material);
-    state.batch.SetTexture(state.textures->Get("fx/halo").id);
-    state.batch.SetBlend(Blend::Additive);
     // The halo's solid 70 % sits behind the disc; its fading part shows around the planet.
-    Billboard(state.batch, view, transform.WorldPosition(), glm::vec2(radius * 2.0F / 0.7F * 0.92F), 0.0F,
-              glm::vec4(glm::vec3(rim), rim.a * 0.6F));
+    Billboard(state, state.textures->Get("fx/halo"), Blend::Additive, view, transform.WorldPosition(),
+              glm::vec2(radius * 2.0F / 0.7F * 0.92F), 0.0F, glm::vec4(glm::vec3(rim), rim.a * 0.6F));
 }
 
 void DrawCamera(RendererState& state, const Camera& camera, const SceneLists& lists,
                 const LightSetup& light) {
-    GlApi& gl = Gl();
     const glm::ivec2 screen = state.drawable;
     const glm::ivec2 min{static_cast<int>(std::lround(camera.viewport.x * static_cast<float>(screen.x))),
                          static_cast<int>(std::lround(camera.viewport.y * static_cast<float>(screen.y)))};
@@ -304,21 +315,17 @@ void DrawCamera(RendererState& state, const Camera& camera, const SceneLists& li
         return;
     }
     ++state.stats.cameras;
-    gl.Viewport(min.x, min.y, size.x, size.y);
-    gl.Enable(GL_SCISSOR_TEST);
-    gl.Scissor(min.x, min.y, size.x, size.y);
-    gl.DepthMask(GL_TRUE);
-    if (camera.clear == Camera::Clear::SolidColor) {
-        const glm::vec4 bg = camera.background;
-        gl.ClearColor(bg.r, bg.g, bg.b, bg.a);
-        gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    } else if (camera.clear == Camera::Clear::DepthOnly) {
-        gl.Clear(GL_DEPTH_BUFFER_BIT);
-    }
     const View view = ViewOf(camera, size);
-    gl.Enable(GL_DEPTH_TEST);
-    gl.DepthFunc(GL_LEQUAL);
-    gl.Disable(GL_BLEND);
+    CameraView camera_view;
+    camera_view.viewport = {min, size};
+    camera_view.clear = camera.clear;
+    camera_view.background = camera.background;
+    camera_view.view_proj = view.view_proj;
+    camera_view.light_dir = light.to_light;
+    camera_view.light_color = light.color;
+    camera_view.ambient = light.ambient;
+    camera_view.view_dir = -view.forward;
+    state.recording.BeginCamera(camera_view);
     std::vector<Transparent> transparent;
     for (const MeshRenderer* renderer : lists.meshes) {
         if (!InMask(camera, renderer->layer)) {
@@ -328,8 +335,14 @@ void DrawCamera(RendererState& state, const Camera& camera, const SceneLists& li
         if (mesh == nullptr) {
             continue;
         }
-        const glm::vec3 at = renderer->GetNode().GetTransform().WorldPosition();
-        if (renderer->material.shader == "planet") {
+        const platform::Transform& transform = renderer->GetNode().GetTransform();
+        const bool planet = renderer->material.shader == "planet";
+        // A planet's halo reaches past its sphere.
+        if (!InView(view, transform.WorldMatrix(), mesh->radius * (planet ? 1.4F : 1.0F))) {
+            continue;
+        }
+        const glm::vec3 at = transform.WorldPosition();
+        if (planet) {
             transparent.push_back(
                 {Transparent::Kind::Halo, renderer->sorting_order, Depth(view, at) + 1e-3F, renderer, mesh});
         }
@@ -337,7 +350,8 @@ void DrawCamera(RendererState& state, const Camera& camera, const SceneLists& li
             transparent.push_back(
                 {Transparent::Kind::Mesh, renderer->sorting_order, Depth(view, at), renderer, mesh});
         } else {
-            DrawMesh(state, *renderer, *mesh, view, light);
+            state.recording.SetGroup(GroupKey(renderer, 0, state.stats.cameras));
+            RecordMesh(state, *renderer, *mesh, false);
         }
     }
     for (const SpriteRenderer* sprite : lists.sprites) {
@@ -371,18 +385,11 @@ void DrawCamera(RendererState& state, const Camera& camera, const SceneLists& li
         }
         return a.depth > b.depth;
     });
-    gl.Enable(GL_BLEND);
-    gl.DepthMask(GL_FALSE);
-    gl.Disable(GL_CULL_FACE);
-    QuadBatch& batch = state.batch;
-    batch.Begin(view.view_proj);
     for (const Transparent& t : transparent) {
+        state.recording.SetGroup(GroupKey(t.item, static_cast<int>(t.kind) + 1, state.stats.cameras));
         switch (t.kind) {
             case Transparent::Kind::Mesh:
-                batch.Flush();
-                gl.BlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-                DrawMesh(state, *static_cast<const MeshRenderer*>(t.item), *t.mesh, view, light);
-                gl.Disable(GL_CULL_FACE);
+                RecordMesh(state, *static_cast<const MeshRenderer*>(t.item), *t.mesh, true);
                 break;
             case Transparent::Kind::Halo:
                 DrawHalo(state, *static_cast<const MeshRenderer*>(t.item), *t.mesh, view);
@@ -391,10 +398,9 @@ void DrawCamera(RendererState& state, const Camera& camera, const SceneLists& li
                 const auto* sprite = static_cast<const SpriteRenderer*>(t.item);
                 const platform::Transform& transform = sprite->GetNode().GetTransform();
                 const glm::vec3 scale = transform.LossyScale();
-                batch.SetTexture(state.textures->Get(sprite->sprite).id);
-                batch.SetBlend(Blend::Alpha);
-                Billboard(batch, view, transform.WorldPosition(), sprite->size * glm::vec2(scale.x, scale.y),
-                          0.0F, sprite->color);
+                Billboard(state, state.textures->Get(sprite->sprite), Blend::Alpha, view,
+                          transform.WorldPosition(), sprite->size * glm::vec2(scale.x, scale.y), 0.0F,
+                          sprite->color);
                 break;
             }
             case Transparent::Kind::Line:
@@ -405,8 +411,6 @@ void DrawCamera(RendererState& state, const Camera& camera, const SceneLists& li
                 break;
         }
     }
-    batch.Flush();
-    gl.DepthMask(GL_TRUE);
 }
 
 }  // namespace
@@ -428,11 +432,6 @@ void DrawWorld(RendererState& state, platform::SceneManager& scenes, float frame
     for (const Camera* camera : lists.cameras) {
         DrawCamera(state, *camera, lists, light);
     }
-    GlApi& gl = Gl();
-    gl.Viewport(0, 0, state.drawable.x, state.drawable.y);
-    gl.Disable(GL_DEPTH_TEST);
-    gl.Disable(GL_CULL_FACE);
-    gl.Disable(GL_SCISSOR_TEST);
 }
 
 }  // namespace engine

@@ -109,7 +109,7 @@ TEST_F(RenderTest, EveryCatalogueSpriteIsARealPicture) {
     const std::vector<std::string> names = catalog.Names();
     EXPECT_GE(names.size(), 100U);
     for (const std::string& name : names) {
-        const engine::GpuTexture& texture = store.Get(name);
+        const engine::TextureRegion& texture = store.Get(name);
         EXPECT_FALSE(texture.placeholder) << name;
         EXPECT_GE(texture.width, 16) << name;
     }

@@ -1,5 +1,5 @@
-// Interface drawing: images cover their rects, text lands inside its rect and is rasterised once, controls
-// show when they cannot be used, lists clip their items.
+// Interface drawing: images cover their rects, text lands inside its rect and is rasterised once (and kept),
+// controls show when they cannot be used, lists clip their items.
 #include "render_fixture.h"
 
 namespace render_test {
@@ -85,6 +85,15 @@ TEST_F(InterfaceTest, TextDrawsInsideItsRectAndIsRasterisedOnlyWhenItChanges) {
     Frame(1.0 / 60.0, false);
     EXPECT_EQ(renderer_->Stats().texts_rasterised, drawn);
     text.text = "Gold 12,346";
+    Frame(1.0 / 60.0, false);
+    EXPECT_EQ(renderer_->Stats().texts_rasterised, drawn + 1);
+    // Text drawn before is kept while there is room, however long it was not shown.
+    label.SetActive(false);
+    for (int frame = 0; frame < 300; ++frame) {
+        Frame(1.0 / 60.0, false);
+    }
+    label.SetActive(true);
+    text.text = "Gold 12,345";
     Frame(1.0 / 60.0, false);
     EXPECT_EQ(renderer_->Stats().texts_rasterised, drawn + 1);
 }
