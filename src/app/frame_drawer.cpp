@@ -1,6 +1,7 @@
 // The scene through the GL renderer, or a cleared frame when the renderer could not start.
 #include "app/frame_drawer.h"
 
+#include <chrono>
 #include <string>
 
 #include "engine/render/gl_renderer.h"
@@ -11,6 +12,12 @@ namespace {
 
 // The loading screen's background, so a frame without a renderer looks like the start of the game.
 constexpr glm::vec4 kClearColor{0.03F, 0.04F, 0.10F, 1.0F};
+// Slow turns and drifts are drawn this often; anything else that changes is drawn at once.
+constexpr double kSlowMotionIntervalSeconds = 0.1;
+
+double SteadySeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
 
 }  // namespace
 
@@ -30,12 +37,16 @@ FrameDrawer::FrameDrawer(engine::Engine& engine, const std::filesystem::path& as
 
 FrameDrawer::~FrameDrawer() = default;
 
-void FrameDrawer::Draw(glm::ivec2 drawable_size, double frame_seconds) {
+bool FrameDrawer::Draw(glm::ivec2 drawable_size, double frame_seconds, bool always) {
     if (renderer_ != nullptr) {
-        renderer_->Draw(engine_.Scenes(), &engine_.Interface(), drawable_size, frame_seconds);
-        return;
+        engine::DrawOptions options;
+        options.mode = always ? engine::DrawMode::Always : engine::DrawMode::WhenChanged;
+        options.slow_motion_interval_s = kSlowMotionIntervalSeconds;
+        options.now_s = SteadySeconds();
+        return renderer_->Draw(engine_.Scenes(), &engine_.Interface(), drawable_size, frame_seconds, options);
     }
     clear_.Draw(drawable_size, kClearColor);
+    return true;
 }
 
 engine::CapturedFrame FrameDrawer::ReadPixels(glm::ivec2 drawable_size) const {

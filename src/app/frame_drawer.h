@@ -1,4 +1,5 @@
-// Draws a frame of the windowed game: the scene through the GL renderer, or a plain clear without one.
+// Draws a frame of the windowed game when it changed: the scene through the GL renderer, or a plain clear
+// without one.
 #pragma once
 
 #include <filesystem>
@@ -26,7 +27,10 @@ class FrameDrawer {
     FrameDrawer& operator=(const FrameDrawer&) = delete;
 
     bool HasRenderer() const { return renderer_ != nullptr; }
-    void Draw(glm::ivec2 drawable_size, double frame_seconds);
+    // Draws the frame; unless `always`, a frame that would look as the one on screen is not drawn, and one
+    // where things only turn or drift slowly is drawn about ten times a second. True when it drew (the
+    // window is to be swapped).
+    bool Draw(glm::ivec2 drawable_size, double frame_seconds, bool always);
     // The frame drawn last, before the swap.
     engine::CapturedFrame ReadPixels(glm::ivec2 drawable_size) const;
 

@@ -1,7 +1,6 @@
 // The windowed host's set-up and its per-frame hook: draw, swap, events, pacing.
 #include "app/windowed_host.h"
 
-#include <thread>
 #include <utility>
 
 #include "app/app_options.h"
@@ -67,23 +66,31 @@ void WindowedHost::Frame() {
     if (TakeStopRequest()) {
         engine_->QueueAppEvent(platform::AppEvent::Quit);
     }
-    const bool draw = capture_requested_ || engine::FramePacer::ShouldDraw(pump_->Activity());
-    if (draw) {
+    bool swapped = false;
+    if (capture_requested_ || engine::FramePacer::ShouldDraw(pump_->Activity())) {
         const glm::ivec2 drawable = window_->DrawableSize();
-        drawer_->Draw(drawable, engine_->Clock().DeltaTime());
-        if (capture_requested_) {
-            capture_ = drawer_->ReadPixels(drawable);
-            capture_requested_ = false;
+        // A capture, a new size or an exposed window needs the whole picture whether it changed or not.
+        const uint64_t exposures = pump_->Activity().exposures;
+        const bool always = capture_requested_ || exposures != drawn_exposures_ || drawable != drawn_size_;
+        if (drawer_->Draw(drawable, engine_->Clock().DeltaTime(), always)) {
+            if (capture_requested_) {
+                capture_ = drawer_->ReadPixels(drawable);
+            }
+            window_->Swap();
+            swapped = true;
+            drawn_exposures_ = exposures;
+            drawn_size_ = drawable;
         }
-        window_->Swap();
+        capture_requested_ = false;
     }
     // Events of this frame's end feed the next frame's input and application events.
     pump_->Poll();
     const Clock::time_point now = Clock::now();
-    const bool idle = engine::FramePacer::IsIdle(pump_->Activity(), now);
-    const Clock::time_point next = pacer_->NextFrameStart(frame_start_, now, idle || !draw);
+    const engine::FramePace pace = engine::FramePacer::PaceOf(pump_->Activity(), now, swapped);
+    const Clock::time_point next = pacer_->NextFrameStart(frame_start_, now, pace, swapped);
     if (next > now) {
-        std::this_thread::sleep_until(next);
+        // Input that comes meanwhile starts the next frame at once.
+        pump_->WaitAndPoll(std::chrono::duration_cast<std::chrono::milliseconds>(next - now));
     }
     frame_start_ = Clock::now();
 }

@@ -17,8 +17,9 @@ namespace app {
 class FrameDrawer;
 
 // Open() makes the window; Attach() hands it the engine once the engine has its services. From then on every
-// engine frame draws (while someone can see the window), swaps, takes the window's events for the next frame
-// and waits for the display, or about a tenth of a second while the window is idle.
+// engine frame draws what changed (while someone can see the window) and swaps, takes the window's events for
+// the next frame and waits for the display; while the picture stands still it waits about a twentieth of a
+// second (input ends the wait at once), and about a tenth while the window is idle.
 class WindowedHost {
   public:
     // Null with the reason when there is no display or no GL context.
@@ -56,6 +57,8 @@ class WindowedHost {
     std::unique_ptr<engine::FramePacer> pacer_;
     engine::Engine* engine_ = nullptr;
     engine::FramePacer::Clock::time_point frame_start_{};
+    uint64_t drawn_exposures_ = 0;  // the window's exposures the last frame drawn had seen
+    glm::ivec2 drawn_size_{0};
     bool capture_requested_ = false;
     std::optional<engine::CapturedFrame> capture_;
 };

@@ -1,4 +1,5 @@
-// Frame pacing of the windowed game: display pace, idle pace, and a check that vsync really waits.
+// Frame pacing of the windowed game: display pace, quiet pace, idle pace, and a check that vsync really
+// waits.
 #include "engine/sdl/frame_pacer.h"
 
 #include <algorithm>
@@ -17,12 +18,22 @@ bool FramePacer::IsIdle(const WindowActivity& activity, Clock::time_point now) {
     return !activity.focused && now - activity.focus_lost_at > kFocusGrace;
 }
 
+FramePace FramePacer::PaceOf(const WindowActivity& activity, Clock::time_point now, bool swapped) {
+    if (IsIdle(activity, now)) {
+        return FramePace::Idle;
+    }
+    return swapped || now - activity.input_at <= kInputGrace ? FramePace::Display : FramePace::Quiet;
+}
+
 FramePacer::Clock::time_point FramePacer::NextFrameStart(Clock::time_point frame_start, Clock::time_point now,
-                                                         bool idle) {
-    if (idle) {
+                                                         FramePace pace, bool swapped) {
+    if (pace == FramePace::Idle) {
         return std::max(now, frame_start + kIdleFrameInterval);
     }
-    if (vsync_trusted_ && probe_frames_ < kVsyncProbeFrames) {
+    if (pace == FramePace::Quiet) {
+        return std::max(now, frame_start + kQuietFrameInterval);
+    }
+    if (swapped && vsync_trusted_ && probe_frames_ < kVsyncProbeFrames) {
         // Some drivers accept a swap interval and never wait (off-screen surfaces, some compositors); a frame
         // loop that then spins would burn a core. Most frames well under half an interval give it away.
         ++probe_frames_;
@@ -33,7 +44,8 @@ FramePacer::Clock::time_point FramePacer::NextFrameStart(Clock::time_point frame
             vsync_trusted_ = false;
         }
     }
-    if (vsync_trusted_) {
+    // Only a swap waits for the display; a frame that swapped nothing is spaced by the clock.
+    if (swapped && vsync_trusted_) {
         return now;
     }
     return std::max(now, frame_start + refresh_interval_);

@@ -51,8 +51,30 @@ void SdlEventPump::Poll() {
     SyncTextInput();
 }
 
+void SdlEventPump::WaitAndPoll(std::chrono::milliseconds timeout) {
+    if (timeout.count() > 0) {
+        SDL_WaitEventTimeout(nullptr, static_cast<int>(timeout.count()));
+    }
+    Poll();
+}
+
 void SdlEventPump::Handle(const SDL_Event& event) {
     InputState& input = engine_.Input();
+    switch (event.type) {
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+        case SDL_MOUSEMOTION:
+        case SDL_MOUSEWHEEL:
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP:
+        case SDL_KEYDOWN:
+        case SDL_TEXTINPUT:
+            activity_.input_at = FramePacer::Clock::now();
+            break;
+        default:
+            break;
+    }
     switch (event.type) {
         case SDL_QUIT:
             Queue(platform::AppEvent::Quit);
@@ -116,9 +138,14 @@ void SdlEventPump::HandleWindowEvent(const SDL_WindowEvent& event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_DISPLAY_CHANGED:
             window_.UpdateScreenMetrics();
+            ++activity_.exposures;
+            break;
+        case SDL_WINDOWEVENT_EXPOSED:
+            ++activity_.exposures;
             break;
         case SDL_WINDOWEVENT_SHOWN:
             activity_.shown = true;
+            ++activity_.exposures;
             break;
         case SDL_WINDOWEVENT_HIDDEN:
             activity_.shown = false;
@@ -129,6 +156,7 @@ void SdlEventPump::HandleWindowEvent(const SDL_WindowEvent& event) {
             break;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED:
+            ++activity_.exposures;
             if (activity_.minimised) {
                 activity_.minimised = false;
                 Resume();

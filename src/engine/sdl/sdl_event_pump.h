@@ -2,6 +2,7 @@
 #pragma once
 
 #include <SDL.h>
+#include <chrono>
 #include <glm/vec2.hpp>
 #include <map>
 
@@ -27,7 +28,9 @@ namespace engine {
 //  - going to the background (will/did) and minimising: Pause; back in front and restoring: Resume (each once
 //    until the other comes); focus lost/gained: FocusLost/FocusGained (a focus loss cancels the touches
 //    held); SDL_QUIT and window close: Quit;
-//  - size changes: platform::Screen() follows the drawable.
+//  - size changes: platform::Screen() follows the drawable;
+//  - input events note their time, and showing, exposing, resizing or restoring the window is counted, for
+//    the frame pacing and the drawing (WindowActivity).
 class SdlEventPump {
   public:
     SdlEventPump(Engine& engine, SdlWindow& window);
@@ -37,6 +40,8 @@ class SdlEventPump {
 
     // Handles every event SDL has queued, then starts or stops text input for the focused field.
     void Poll();
+    // Waits until SDL has an event or `timeout` passed, then handles what came (Poll).
+    void WaitAndPoll(std::chrono::milliseconds timeout);
     void Handle(const SDL_Event& event);
 
     const WindowActivity& Activity() const { return activity_; }
