@@ -93,6 +93,9 @@ GlRenderer::~GlRenderer() = default;
 
 namespace {
 
+// Changes covering more of the screen than this are drawn whole.
+constexpr float kPartialShareLimit = 0.6F;
+
 // Clears what is drawn (all of the bound framebuffer, or only `part`) before the frame.
 void ClearFor(glm::ivec2 drawable, const ScreenBox* part) {
     GlApi& gl = Gl();
@@ -143,10 +146,12 @@ bool GlRenderer::Draw(platform::SceneManager& scenes, const engine::InterfaceEve
         const bool slow = since > 0.0 && change.moved_px / since < kSlowMotionPxPerSecond;
         draw = change.whole || change.changed ||
                (change.moved_px >= kStillTolerancePx && !(slow && since < options.slow_motion_interval_s));
-        kept = draw && state.target.Ensure(drawable_size);
+        // A small change is drawn in its part of the kept frame, then the kept frame is copied to the window
+        // (the kept frame is started with a whole frame). Large changes are drawn straight to the window.
         const float screen = static_cast<float>(drawable_size.x) * static_cast<float>(drawable_size.y);
-        // A small change draws only its part of the kept frame; a large one is as cheap drawn whole.
-        if (kept && state.target.Holds() && !change.whole && change.damage.Area() < screen * 0.6F) {
+        const bool small = !change.whole && change.damage.Area() < screen * kPartialShareLimit;
+        kept = draw && small && state.target.Ensure(drawable_size);
+        if (kept && state.target.Holds()) {
             part = &change.damage;
         }
     }

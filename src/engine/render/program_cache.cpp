@@ -3,10 +3,9 @@
 #include "engine/render/program_cache.h"
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 #include "engine/render/byte_hash.h"
+#include "engine/render/cache_file.h"
 
 namespace engine {
 
@@ -20,15 +19,17 @@ std::string GlString(GLenum name) {
     return text != nullptr ? std::string(text) : std::string();
 }
 
-template <class T>
-void Put(std::vector<uint8_t>& out, const T& value) {
-    const auto* p = reinterpret_cast<const uint8_t*>(&value);
-    out.insert(out.end(), p, p + sizeof(T));
+void PutBytes(std::vector<uint8_t>& out, const void* data, size_t size) {
+    const size_t at = out.size();
+    out.resize(at + size);
+    if (size > 0) {
+        std::memcpy(out.data() + at, data, size);
+    }
 }
 
-void PutBytes(std::vector<uint8_t>& out, const void* data, size_t size) {
-    const auto* p = static_cast<const uint8_t*>(data);
-    out.insert(out.end(), p, p + size);
+template <class T>
+void Put(std::vector<uint8_t>& out, const T& value) {
+    PutBytes(out, &value, sizeof(T));
 }
 
 }  // namespace
@@ -55,11 +56,11 @@ void ProgramCache::Open(std::filesystem::path file, LogOnce& log) {
 }
 
 bool ProgramCache::Read() {
-    std::ifstream in(file_, std::ios::binary);
-    if (!in) {
+    std::vector<uint8_t> data;
+    if (!std::filesystem::exists(file_)) {
         return false;
     }
-    const std::vector<uint8_t> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ReadCacheFile(file_, data);
     const auto damaged = [this] {
         log_->Warning("Renderer: the program cache " + file_.string() +
                       " is damaged; the shaders are compiled");
@@ -140,18 +141,9 @@ void ProgramCache::Write() const {
     ByteHash hash;
     hash.Bytes(out.data(), out.size());
     Put(out, hash.Digest());
-    std::error_code error;
-    std::filesystem::create_directories(file_.parent_path(), error);
-    const std::filesystem::path temp = file_.string() + ".tmp";
-    {
-        std::ofstream file(temp, std::ios::binary | std::ios::trunc);
-        file.write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size()));
-        if (!file) {
-            log_->Warning("Renderer: cannot write the program cache " + file_.string());
-            return;
-        }
+    if (!WriteCacheFile(file_, out)) {
+        log_->Warning("Renderer: cannot write the program cache " + file_.string());
     }
-    std::filesystem::rename(temp, file_, error);
 }
 
 void ProgramCache::PrepareForLink(GLuint program) const {

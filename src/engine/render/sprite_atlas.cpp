@@ -3,10 +3,10 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
 #include <optional>
 
 #include "engine/render/byte_hash.h"
+#include "engine/render/cache_file.h"
 #include "engine/render/mipmaps.h"
 
 namespace engine {
@@ -66,12 +66,14 @@ class Writer {
   public:
     template <class T>
     void Put(const T& value) {
-        const auto* p = reinterpret_cast<const uint8_t*>(&value);
-        data.insert(data.end(), p, p + sizeof(T));
+        Bytes(&value, sizeof(T));
     }
     void Bytes(const void* bytes, size_t size) {
-        const auto* p = static_cast<const uint8_t*>(bytes);
-        data.insert(data.end(), p, p + size);
+        const size_t at = data.size();
+        data.resize(at + size);
+        if (size > 0) {
+            std::memcpy(data.data() + at, bytes, size);
+        }
     }
     std::vector<uint8_t> data;
 };
@@ -205,11 +207,10 @@ void SpriteAtlas::Save() {
 }
 
 bool SpriteAtlas::ReadCache() {
-    std::ifstream in(cache_file_, std::ios::binary);
-    if (!in) {
+    std::vector<uint8_t> data;
+    if (!std::filesystem::exists(cache_file_)) {
         return false;  // none yet
     }
-    std::vector<uint8_t> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const auto damaged = [this](const char* why) {
         log_.Warning("Renderer: the sprite cache " + cache_file_.string() + " is not usable (" + why +
                      "); the pictures are made again");
@@ -221,6 +222,9 @@ bool SpriteAtlas::ReadCache() {
         regions_.clear();
         return false;
     };
+    if (!ReadCacheFile(cache_file_, data)) {
+        return damaged("unreadable");
+    }
     if (data.size() < sizeof(uint64_t)) {
         return damaged("too short");
     }
@@ -371,20 +375,7 @@ bool SpriteAtlas::WriteCache() {
     ByteHash hash;
     hash.Bytes(out.data.data(), out.data.size());
     out.Put(hash.Digest());
-    std::error_code error;
-    std::filesystem::create_directories(cache_file_.parent_path(), error);
-    // Written beside and renamed, so a crash never leaves a half file under the real name.
-    const std::filesystem::path temp = cache_file_.string() + ".tmp";
-    {
-        std::ofstream file(temp, std::ios::binary | std::ios::trunc);
-        file.write(reinterpret_cast<const char*>(out.data.data()),
-                   static_cast<std::streamsize>(out.data.size()));
-        if (!file) {
-            return false;
-        }
-    }
-    std::filesystem::rename(temp, cache_file_, error);
-    return !error;
+    return WriteCacheFile(cache_file_, out.data);
 }
 
 }  // namespace engine

@@ -2,7 +2,6 @@
 #include "engine/render/texture_store.h"
 
 #include <cstring>
-#include <fstream>
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -13,6 +12,7 @@
 #include <stb/stb_image.h>
 
 #include "engine/render/byte_hash.h"
+#include "engine/render/cache_file.h"
 #include "engine/render/generated_textures.h"
 #include "engine/render/surface_image.h"
 #include "engine/render/ttf_font.h"
@@ -47,46 +47,28 @@ std::filesystem::path CacheFile(const std::filesystem::path& dir, std::string_vi
 }
 
 std::optional<RgbaImage> ReadCache(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    std::vector<uint8_t> bytes;
+    if (!ReadCacheFile(file, bytes) || bytes.size() < 12 || std::memcmp(bytes.data(), kCacheMagic, 4) != 0) {
         return std::nullopt;
     }
-    char magic[4] = {};
     int32_t size[2] = {0, 0};
-    in.read(magic, 4);
-    in.read(reinterpret_cast<char*>(size), sizeof(size));
-    if (!in || std::memcmp(magic, kCacheMagic, 4) != 0 || size[0] <= 0 || size[1] <= 0 || size[0] > 8192 ||
-        size[1] > 8192) {
+    std::memcpy(size, bytes.data() + 4, sizeof(size));
+    if (size[0] <= 0 || size[1] <= 0 || size[0] > 8192 || size[1] > 8192 ||
+        bytes.size() != 12 + static_cast<size_t>(size[0]) * static_cast<size_t>(size[1]) * 4) {
         return std::nullopt;
     }
     RgbaImage image(size[0], size[1]);
-    in.read(reinterpret_cast<char*>(image.pixels.data()), static_cast<std::streamsize>(image.pixels.size()));
-    if (!in) {
-        return std::nullopt;
-    }
+    std::memcpy(image.pixels.data(), bytes.data() + 12, image.pixels.size());
     return image;
 }
 
 void WriteCache(const std::filesystem::path& file, const RgbaImage& image) {
-    std::error_code error;
-    std::filesystem::create_directories(file.parent_path(), error);
-    // Written beside and renamed, so a crash never leaves a half file under the real name.
-    const std::filesystem::path temp = file.string() + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) {
-            return;
-        }
-        const int32_t size[2] = {image.width, image.height};
-        out.write(kCacheMagic, 4);
-        out.write(reinterpret_cast<const char*>(size), sizeof(size));
-        out.write(reinterpret_cast<const char*>(image.pixels.data()),
-                  static_cast<std::streamsize>(image.pixels.size()));
-        if (!out) {
-            return;
-        }
-    }
-    std::filesystem::rename(temp, file, error);
+    std::vector<uint8_t> bytes(12 + image.pixels.size());
+    const int32_t size[2] = {image.width, image.height};
+    std::memcpy(bytes.data(), kCacheMagic, 4);
+    std::memcpy(bytes.data() + 4, size, sizeof(size));
+    std::memcpy(bytes.data() + 12, image.pixels.data(), image.pixels.size());
+    WriteCacheFile(file, bytes);
 }
 
 }  // namespace

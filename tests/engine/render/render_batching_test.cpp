@@ -191,6 +191,8 @@ TEST_F(BatchingTest, AFrameDrawnOnlyWhereItChangedIsTheSameAsOneDrawnWhole) {
     };
     const std::vector<Step> steps = {
         {"the first frame", [] {}, false},
+        // The first small change starts the kept frame with a whole one.
+        {"the bubble drifts a little", [&] { bubble_rect.anchored_position.x += 10.0F; }, false},
         {"the bubble drifts over the panel",
          [&] {
              bubble_rect.anchored_position = {220, 200};
