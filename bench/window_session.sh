@@ -117,15 +117,18 @@ run_game "$work/data" "$work/first.txt" "$work/first.out"
 peak_kib="$(sed -n 's/.*peak memory (VmHWM): \([0-9]*\) KiB.*/\1/p' "$work/first.out" | tail -n 1)"
 echo "first session: peak RSS $((peak_kib / 1024)) MiB"
 
-# Launch to the started game (the frame that hides the loading screen) with the profile just made.
+# Launch to the started game with the profile just made: the start task's last log line before it sets
+# game_started (same frame), and the end of that frame, which draws the started game.
 printf 'wait-node Canvas/LoadingScreen_2 inactive 30\npref mark.started\n' >"$work/start.txt"
 starts=()
+drawn=()
 for i in $(seq 1 "$runs"); do
   run_game "$work/data" "$work/start.txt" "$work/start.out"
-  starts+=("$(mark_field "$work/start.out" started 1)")
+  starts+=("$(awk 'index($0, "world:   Update All Ranks end.") { print $1; exit }' "$work/start.out")")
+  drawn+=("$(mark_field "$work/start.out" started 1)")
 done
 echo "launch to game_started with a profile: median $(printf '%s\n' "${starts[@]}" | median) ms" \
-  "(runs: ${starts[*]})"
+  "(runs: ${starts[*]}); its frame drawn: median $(printf '%s\n' "${drawn[@]}" | median) ms (runs: ${drawn[*]})"
 
 # The shop's opening: a tap on its button until that frame is drawn; the shop is closed again and the
 # planet view shown for 5 s between openings.

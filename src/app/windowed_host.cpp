@@ -86,7 +86,10 @@ void WindowedHost::Frame() {
     // Events of this frame's end feed the next frame's input and application events.
     pump_->Poll();
     const Clock::time_point now = Clock::now();
-    const engine::FramePace pace = engine::FramePacer::PaceOf(pump_->Activity(), now, swapped);
+    engine::FramePace pace = engine::FramePacer::PaceOf(pump_->Activity(), now, swapped);
+    if (pace == engine::FramePace::Quiet && engine_->Http() != nullptr && engine_->Http()->HasPending()) {
+        pace = engine::FramePace::Display;  // a reply is taken in at the next frame: soon, then
+    }
     const Clock::time_point next = pacer_->NextFrameStart(frame_start_, now, pace, swapped);
     if (next > now) {
         // Input that comes meanwhile starts the next frame at once.

@@ -11,7 +11,7 @@ void RenderTarget::Release() {
     GlApi& gl = Gl();
     if (framebuffer_ != 0) {
         gl.DeleteFramebuffers(1, &framebuffer_);
-        gl.DeleteTextures(1, &color_);
+        gl.DeleteRenderbuffers(1, &color_);
         gl.DeleteRenderbuffers(1, &depth_);
         framebuffer_ = color_ = depth_ = 0;
     }
@@ -30,18 +30,17 @@ bool RenderTarget::Ensure(glm::ivec2 size) {
     GlApi& gl = Gl();
     GLint previous = 0;
     gl.GetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
-    gl.GenTextures(1, &color_);
-    gl.BindTexture(GL_TEXTURE_2D, color_);
-    gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    // A renderbuffer takes the window's own pixel layout, so the driver's shaders made for the window serve
+    // the kept frame too (a texture may be laid out otherwise, and each shader then made twice).
+    gl.GenRenderbuffers(1, &color_);
+    gl.BindRenderbuffer(GL_RENDERBUFFER, color_);
+    gl.RenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, size.x, size.y);
     gl.GenRenderbuffers(1, &depth_);
     gl.BindRenderbuffer(GL_RENDERBUFFER, depth_);
     gl.RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, size.x, size.y);
     gl.GenFramebuffers(1, &framebuffer_);
     gl.BindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-    gl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color_, 0);
+    gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color_);
     gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth_);
     const bool complete = gl.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     gl.BindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));

@@ -1,5 +1,5 @@
-// The frame kept from one draw to the next: a colour texture and a depth-stencil buffer the size of the
-// drawable. A frame draws only what changed into it and then copies the whole of it to the window.
+// The frame kept from one draw to the next: colour and depth-stencil buffers the size of the drawable.
+// A frame draws only what changed into it and then copies the whole of it to the window.
 #pragma once
 
 #include <glm/vec2.hpp>
