@@ -1,4 +1,5 @@
-// A fast 64-bit hash of bytes and values: cache file checks and the fingerprint of a recorded frame.
+// A fast 64-bit hash of bytes and values: cache file checks and the fingerprint of a recorded frame. Bytes
+// given in pieces hash as the same bytes given at once.
 #pragma once
 
 #include <cstddef>
@@ -13,16 +14,25 @@ class ByteHash {
   public:
     void Bytes(const void* data, size_t size) {
         const auto* p = static_cast<const unsigned char*>(data);
-        while (size >= 8) {
-            uint64_t word = 0;
-            std::memcpy(&word, p, 8);
-            Mix(word);
-            p += 8;
-            size -= 8;
+        total_ += size;
+        while (size > 0) {
+            if (pending_size_ == 0 && size >= 8) {
+                uint64_t word = 0;
+                std::memcpy(&word, p, 8);
+                Mix(word);
+                p += 8;
+                size -= 8;
+                continue;
+            }
+            pending_[pending_size_++] = *p++;
+            --size;
+            if (pending_size_ == 8) {
+                uint64_t word = 0;
+                std::memcpy(&word, pending_, 8);
+                Mix(word);
+                pending_size_ = 0;
+            }
         }
-        uint64_t tail = 0;
-        std::memcpy(&tail, p, size);
-        Mix(tail ^ (static_cast<uint64_t>(size) << 56U));
     }
     template <class T>
     void Value(const T& value) {
@@ -34,7 +44,11 @@ class ByteHash {
         Bytes(text.data(), text.size());
     }
     uint64_t Digest() const {
-        uint64_t h = state_;
+        ByteHash end = *this;
+        uint64_t tail = 0;
+        std::memcpy(&tail, pending_, pending_size_);
+        end.Mix(tail ^ (total_ << 8U));
+        uint64_t h = end.state_;
         h ^= h >> 33U;
         h *= 0xFF51AFD7ED558CCDULL;
         h ^= h >> 33U;
@@ -48,6 +62,9 @@ class ByteHash {
     }
 
     uint64_t state_ = 0x243F6A8885A308D3ULL;
+    uint64_t total_ = 0;  // bytes hashed
+    unsigned char pending_[8] = {};
+    size_t pending_size_ = 0;
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <fstream>
 #include <optional>
 
 #include "engine/render/byte_hash.h"
@@ -34,33 +35,6 @@ RgbaImage PaddedLevel(const RgbaImage& level, const PageRect& block, int l) {
 int LevelRows(int rows, int level) {
     return rows <= 0 ? 0 : std::max(1, (rows + (1 << level) - 1) >> level);
 }
-
-class Reader {
-  public:
-    explicit Reader(const std::vector<uint8_t>& data) : data_(data) {}
-    template <class T>
-    bool Get(T& value) {
-        if (at_ + sizeof(T) > data_.size()) {
-            return false;
-        }
-        std::memcpy(&value, data_.data() + at_, sizeof(T));
-        at_ += sizeof(T);
-        return true;
-    }
-    bool Bytes(size_t size, const uint8_t*& out) {
-        if (at_ + size > data_.size()) {
-            return false;
-        }
-        out = data_.data() + at_;
-        at_ += size;
-        return true;
-    }
-    size_t At() const { return at_; }
-
-  private:
-    const std::vector<uint8_t>& data_;
-    size_t at_ = 0;
-};
 
 class Writer {
   public:
@@ -207,8 +181,8 @@ void SpriteAtlas::Save() {
 }
 
 bool SpriteAtlas::ReadCache() {
-    std::vector<uint8_t> data;
-    if (!std::filesystem::exists(cache_file_)) {
+    std::ifstream in(cache_file_, std::ios::binary);
+    if (!in) {
         return false;  // none yet
     }
     const auto damaged = [this](const char* why) {
@@ -222,36 +196,30 @@ bool SpriteAtlas::ReadCache() {
         regions_.clear();
         return false;
     };
-    if (!ReadCacheFile(cache_file_, data)) {
-        return damaged("unreadable");
-    }
-    if (data.size() < sizeof(uint64_t)) {
-        return damaged("too short");
-    }
-    uint64_t stored_hash = 0;
-    std::memcpy(&stored_hash, data.data() + data.size() - sizeof(uint64_t), sizeof(uint64_t));
+    // Read a piece at a time, every byte hashed; the pages go to the GPU as they come and are dropped again
+    // when the checksum at the end does not match.
     ByteHash hash;
-    hash.Bytes(data.data(), data.size() - sizeof(uint64_t));
-    if (hash.Digest() != stored_hash) {
-        return damaged("checksum");
-    }
-    Reader reader(data);
+    const auto get_bytes = [&](void* out, size_t size) {
+        in.read(static_cast<char*>(out), static_cast<std::streamsize>(size));
+        hash.Bytes(out, size);
+        return static_cast<bool>(in);
+    };
+    const auto get = [&](auto& value) { return get_bytes(&value, sizeof(value)); };
     char magic[4] = {};
     uint32_t version = 0;
     uint64_t key = 0;
     uint32_t dims[4] = {};  // page width, page height, levels, pad
     uint32_t page_count = 0;
     uint32_t entry_count = 0;
-    if (!reader.Get(magic) || std::memcmp(magic, kMagic, 4) != 0 || !reader.Get(version) ||
-        version != kFormatVersion) {
+    if (!get(magic) || std::memcmp(magic, kMagic, 4) != 0 || !get(version) || version != kFormatVersion) {
         return damaged("format");
     }
-    if (!reader.Get(key) || key != cache_key_) {
+    if (!get(key) || key != cache_key_) {
         // Made from another catalogue or font: quietly replaced.
         return false;
     }
-    if (!reader.Get(dims) || dims[0] != kPageWidth || dims[1] != kPageHeight || dims[2] != kLevels ||
-        dims[3] != kPad || !reader.Get(page_count) || page_count > kMaxPages || !reader.Get(entry_count)) {
+    if (!get(dims) || dims[0] != kPageWidth || dims[1] != kPageHeight || dims[2] != kLevels ||
+        dims[3] != kPad || !get(page_count) || page_count > kMaxPages || !get(entry_count)) {
         return damaged("layout");
     }
     for (uint32_t i = 0; i < page_count; ++i) {
@@ -259,13 +227,17 @@ bool SpriteAtlas::ReadCache() {
     }
     for (uint32_t i = 0; i < entry_count; ++i) {
         uint16_t name_size = 0;
-        const uint8_t* name = nullptr;
+        std::string name;
         uint8_t page = 0;
         int32_t fields[6] = {};  // block x, y, w, h, picture width, height
         float slice = 0.0F;
         uint8_t keep_aspect = 0;
-        if (!reader.Get(name_size) || !reader.Bytes(name_size, name) || !reader.Get(page) ||
-            !reader.Get(fields) || !reader.Get(slice) || !reader.Get(keep_aspect) || page >= page_count) {
+        if (!get(name_size)) {
+            return damaged("entries");
+        }
+        name.resize(name_size);
+        if (!get_bytes(name.data(), name_size) || !get(page) || !get(fields) || !get(slice) ||
+            !get(keep_aspect) || page >= page_count) {
             return damaged("entries");
         }
         // Packing the same sizes in the same order must give the same places.
@@ -276,43 +248,48 @@ bool SpriteAtlas::ReadCache() {
             return damaged("places");
         }
         Entry entry;
-        entry.name.assign(reinterpret_cast<const char*>(name), name_size);
+        entry.name = std::move(name);
         entry.page = page;
         entry.block = *block;
         entry.width = fields[4];
         entry.height = fields[5];
         entry.slice = slice;
         entry.keep_aspect = keep_aspect != 0;
-        entries_.push_back(entry);
+        entries_.push_back(std::move(entry));
     }
     std::vector<uint32_t> rows(page_count);
-    for (uint32_t& r : rows) {
-        if (!reader.Get(r) || r > kPageHeight) {
+    for (uint32_t p = 0; p < page_count; ++p) {
+        if (!get(rows[p]) || rows[p] > kPageHeight ||
+            static_cast<int>(rows[p]) < pages_[p]->packer.UsedHeight()) {
             return damaged("rows");
         }
     }
+    constexpr int kBandRows = 64;
+    std::vector<uint8_t> band(static_cast<size_t>(kPageWidth) * kBandRows * 4);
     GlApi& gl = Gl();
     gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
     for (uint32_t p = 0; p < page_count; ++p) {
-        if (static_cast<int>(rows[p]) < pages_[p]->packer.UsedHeight()) {
-            return damaged("rows");
-        }
         gl.BindTexture(GL_TEXTURE_2D, pages_[p]->texture);
         for (int l = 0; l < kLevels; ++l) {
             const int level_rows = LevelRows(static_cast<int>(rows[p]), l);
             const int level_width = kPageWidth >> l;
-            const uint8_t* pixels = nullptr;
-            if (!reader.Bytes(static_cast<size_t>(level_rows) * level_width * 4, pixels)) {
-                return damaged("pixels");
-            }
-            if (level_rows > 0) {
-                gl.TexSubImage2D(GL_TEXTURE_2D, l, 0, 0, level_width, level_rows, GL_RGBA, GL_UNSIGNED_BYTE,
-                                 pixels);
+            for (int y = 0; y < level_rows; y += kBandRows) {
+                const int band_rows = std::min(kBandRows, level_rows - y);
+                if (!get_bytes(band.data(), static_cast<size_t>(level_width) * band_rows * 4)) {
+                    return damaged("pixels");
+                }
+                gl.TexSubImage2D(GL_TEXTURE_2D, l, 0, y, level_width, band_rows, GL_RGBA, GL_UNSIGNED_BYTE,
+                                 band.data());
             }
         }
     }
-    if (reader.At() + sizeof(uint64_t) != data.size()) {
+    uint64_t stored = 0;
+    in.read(reinterpret_cast<char*>(&stored), sizeof(stored));
+    if (!in || in.peek() != std::char_traits<char>::eof()) {
         return damaged("length");
+    }
+    if (stored != hash.Digest()) {
+        return damaged("checksum");
     }
     for (const Entry& entry : entries_) {
         regions_.emplace(entry.name, RegionOf(entry));
@@ -321,28 +298,32 @@ bool SpriteAtlas::ReadCache() {
 }
 
 bool SpriteAtlas::WriteCache() {
-    Writer out;
-    out.Bytes(kMagic, 4);
-    out.Put(kFormatVersion);
-    out.Put(cache_key_);
+    Writer header;
+    header.Bytes(kMagic, 4);
+    header.Put(kFormatVersion);
+    header.Put(cache_key_);
     const uint32_t dims[4] = {kPageWidth, kPageHeight, kLevels, kPad};
-    out.Put(dims);
-    out.Put(static_cast<uint32_t>(pages_.size()));
-    out.Put(static_cast<uint32_t>(entries_.size()));
+    header.Put(dims);
+    header.Put(static_cast<uint32_t>(pages_.size()));
+    header.Put(static_cast<uint32_t>(entries_.size()));
     for (const Entry& entry : entries_) {
-        out.Put(static_cast<uint16_t>(entry.name.size()));
-        out.Bytes(entry.name.data(), entry.name.size());
-        out.Put(static_cast<uint8_t>(entry.page));
+        header.Put(static_cast<uint16_t>(entry.name.size()));
+        header.Bytes(entry.name.data(), entry.name.size());
+        header.Put(static_cast<uint8_t>(entry.page));
         const int32_t fields[6] = {entry.block.x, entry.block.y, entry.block.w,
                                    entry.block.h, entry.width,   entry.height};
-        out.Put(fields);
-        out.Put(entry.slice);
-        out.Put(static_cast<uint8_t>(entry.keep_aspect ? 1 : 0));
+        header.Put(fields);
+        header.Put(entry.slice);
+        header.Put(static_cast<uint8_t>(entry.keep_aspect ? 1 : 0));
     }
     for (const auto& page : pages_) {
-        out.Put(static_cast<uint32_t>(page->packer.UsedHeight()));
+        header.Put(static_cast<uint32_t>(page->packer.UsedHeight()));
     }
-    // The pages are read back from the GPU, level by level, through a framebuffer.
+    CacheFileWriter out(cache_file_);
+    out.Append(header.data.data(), header.data.size());
+    // The pages are read back from the GPU, level by level and a band of rows at a time, through a
+    // framebuffer, so no whole page is ever copied in memory.
+    constexpr int kBandRows = 64;
     GlApi& gl = Gl();
     GLint previous = 0;
     gl.GetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
@@ -350,32 +331,27 @@ bool SpriteAtlas::WriteCache() {
     gl.GenFramebuffers(1, &framebuffer);
     gl.BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     gl.PixelStorei(GL_PACK_ALIGNMENT, 1);
+    std::vector<uint8_t> band(static_cast<size_t>(kPageWidth) * kBandRows * 4);
     bool ok = true;
     for (const auto& page : pages_) {
         for (int l = 0; l < kLevels && ok; ++l) {
             const int level_rows = LevelRows(page->packer.UsedHeight(), l);
             const int level_width = kPageWidth >> l;
-            std::vector<uint8_t> pixels(static_cast<size_t>(level_rows) * level_width * 4);
             if (level_rows > 0) {
                 gl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, page->texture,
                                         l);
                 ok = gl.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-                if (ok) {
-                    gl.ReadPixels(0, 0, level_width, level_rows, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-                }
             }
-            out.Bytes(pixels.data(), pixels.size());
+            for (int y = 0; y < level_rows && ok; y += kBandRows) {
+                const int rows = std::min(kBandRows, level_rows - y);
+                gl.ReadPixels(0, y, level_width, rows, GL_RGBA, GL_UNSIGNED_BYTE, band.data());
+                out.Append(band.data(), static_cast<size_t>(level_width) * rows * 4);
+            }
         }
     }
     gl.BindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
     gl.DeleteFramebuffers(1, &framebuffer);
-    if (!ok) {
-        return false;
-    }
-    ByteHash hash;
-    hash.Bytes(out.data.data(), out.data.size());
-    out.Put(hash.Digest());
-    return WriteCacheFile(cache_file_, out.data);
+    return ok && out.Commit();
 }
 
 }  // namespace engine
