@@ -12,8 +12,10 @@ namespace {
 
 // The loading screen's background, so a frame without a renderer looks like the start of the game.
 constexpr glm::vec4 kClearColor{0.03F, 0.04F, 0.10F, 1.0F};
-// Slow turns and drifts are drawn this often; anything else that changes is drawn at once.
+// Slow turns and drifts are drawn this often; anything else that changes is drawn at once, but no more often
+// than kRestingIntervalSeconds while the player leaves the game alone.
 constexpr double kSlowMotionIntervalSeconds = 0.1;
+constexpr double kRestingIntervalSeconds = 0.05;
 
 double SteadySeconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -37,11 +39,12 @@ FrameDrawer::FrameDrawer(engine::Engine& engine, const std::filesystem::path& as
 
 FrameDrawer::~FrameDrawer() = default;
 
-bool FrameDrawer::Draw(glm::ivec2 drawable_size, double frame_seconds, bool always) {
+bool FrameDrawer::Draw(glm::ivec2 drawable_size, double frame_seconds, bool always, bool resting) {
     if (renderer_ != nullptr) {
         engine::DrawOptions options;
         options.mode = always ? engine::DrawMode::Always : engine::DrawMode::WhenChanged;
         options.slow_motion_interval_s = kSlowMotionIntervalSeconds;
+        options.min_interval_s = resting ? kRestingIntervalSeconds : 0.0;
         options.now_s = SteadySeconds();
         return renderer_->Draw(engine_.Scenes(), &engine_.Interface(), drawable_size, frame_seconds, options);
     }

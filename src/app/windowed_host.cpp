@@ -12,6 +12,9 @@ namespace app {
 
 namespace {
 
+// Without input for this long the game is left alone: it animates at a lower rate.
+constexpr std::chrono::seconds kRestAfterInput{2};
+
 std::string SizeText(glm::ivec2 size) {
     return std::to_string(size.x) + "x" + std::to_string(size.y);
 }
@@ -72,7 +75,8 @@ void WindowedHost::Frame() {
         // A capture, a new size or an exposed window needs the whole picture whether it changed or not.
         const uint64_t exposures = pump_->Activity().exposures;
         const bool always = capture_requested_ || exposures != drawn_exposures_ || drawable != drawn_size_;
-        if (drawer_->Draw(drawable, engine_->Clock().DeltaTime(), always)) {
+        const bool resting = Clock::now() - pump_->Activity().input_at > kRestAfterInput;
+        if (drawer_->Draw(drawable, engine_->Clock().DeltaTime(), always, resting)) {
             if (capture_requested_) {
                 capture_ = drawer_->ReadPixels(drawable);
             }

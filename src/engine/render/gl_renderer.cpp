@@ -144,8 +144,10 @@ bool GlRenderer::Draw(platform::SceneManager& scenes, const engine::InterfaceEve
         change = state.recording.Fingerprint().Compare(state.on_screen);
         const double since = now - state.drawn_at_s;
         const bool slow = since > 0.0 && change.moved_px / since < kSlowMotionPxPerSecond;
-        draw = change.whole || change.changed ||
-               (change.moved_px >= kStillTolerancePx && !(slow && since < options.slow_motion_interval_s));
+        draw =
+            (change.whole || change.changed ||
+             (change.moved_px >= kStillTolerancePx && !(slow && since < options.slow_motion_interval_s))) &&
+            since >= options.min_interval_s;
         // A small change is drawn in its part of the kept frame, then the kept frame is copied to the window
         // (the kept frame is started with a whole frame). Large changes are drawn straight to the window.
         const float screen = static_cast<float>(drawable_size.x) * static_cast<float>(drawable_size.y);

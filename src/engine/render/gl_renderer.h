@@ -59,6 +59,9 @@ struct DrawOptions {
     // With WhenChanged: a frame that differs from the one on screen only by things moving slower than
     // kSlowMotionPxPerSecond is drawn at most this often (a slow turn needs no full frame rate).
     double slow_motion_interval_s = 0.0;
+    // With WhenChanged: no frame is drawn sooner than this after the last (a game left alone animates at a
+    // lower rate); 0: as soon as something changed.
+    double min_interval_s = 0.0;
     double now_s = 0.0;  // a steady clock, seconds
 };
 

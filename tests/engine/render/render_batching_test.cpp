@@ -36,11 +36,12 @@ class BatchingTest : public RenderTest {
         label.font_size = 40;
         return label;
     }
-    bool DrawIfChanged(double now_s, double slow_interval_s = 0.0) {
+    bool DrawIfChanged(double now_s, double slow_interval_s = 0.0, double least_interval_s = 0.0) {
         engine::DrawOptions options;
         options.mode = engine::DrawMode::WhenChanged;
         options.now_s = now_s;
         options.slow_motion_interval_s = slow_interval_s;
+        options.min_interval_s = least_interval_s;
         return renderer_->Draw(*scenes_, nullptr, {kWidth, kHeight}, 1.0 / 60.0, options);
     }
 
@@ -227,30 +228,33 @@ TEST_F(BatchingTest, AFrameDrawnOnlyWhereItChangedIsTheSameAsOneDrawnWhole) {
     }
 }
 
-TEST_F(BatchingTest, SlowMovesAreDrawnAtTheirIntervalAndFastOnesAtOnce) {
+TEST_F(BatchingTest, SlowMovesAreDrawnAtTheirIntervalFastOnesAtOnceAndNothingSoonerThanTheLeast) {
     platform::Image& image = AddImage(*canvas_, "Box", {100, 100}, {100, 100}, kRed);
     auto& rect = *image.GetNode().GetComponent<platform::RectTransform>();
-    const double interval = 0.1;
+    const double slow_interval = 0.1;
     double now = 1.0;
-    ASSERT_TRUE(DrawIfChanged(now, interval));
+    ASSERT_TRUE(DrawIfChanged(now, slow_interval));
     struct Case {
         const char* name;
         float px_per_step;
         double step_s;
+        double least_interval_s;
         std::vector<bool> drawn;
     };
     const Case cases[] = {
         // 12 pixels a second: drawn when a tenth of a second has passed since the last drawn frame.
-        {"slow", 0.6F, 0.05, {false, true, false, true, false, true}},
+        {"slow", 0.6F, 0.05, 0.0, {false, true, false, true, false, true}},
         // 120 pixels a second: every frame.
-        {"fast", 2.0F, 1.0 / 60.0, {true, true, true, true}},
+        {"fast", 2.0F, 1.0 / 60.0, 0.0, {true, true, true, true}},
+        // The same with a twenty-fifth of a second at least between frames: every third one.
+        {"fast, left alone", 2.0F, 1.0 / 60.0, 0.04, {false, false, true, false, false, true}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         for (const bool expected : c.drawn) {
             rect.anchored_position.x += c.px_per_step;
             now += c.step_s;
-            EXPECT_EQ(DrawIfChanged(now, interval), expected);
+            EXPECT_EQ(DrawIfChanged(now, slow_interval, c.least_interval_s), expected);
         }
     }
 }
