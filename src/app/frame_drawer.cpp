@@ -14,8 +14,8 @@ namespace {
 constexpr glm::vec4 kClearColor{0.03F, 0.04F, 0.10F, 1.0F};
 // Slow turns and drifts are drawn this often; anything else that changes is drawn at once, but no more often
 // than kRestingIntervalSeconds while the player leaves the game alone.
-constexpr double kSlowMotionIntervalSeconds = 0.1;
-constexpr double kRestingIntervalSeconds = 0.05;
+constexpr double kSlowMotionIntervalSeconds = 0.15;
+constexpr double kRestingIntervalSeconds = 0.1;
 
 double SteadySeconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();

@@ -28,8 +28,8 @@ class FrameDrawer {
 
     bool HasRenderer() const { return renderer_ != nullptr; }
     // Draws the frame; unless `always`, a frame that would look as the one on screen is not drawn, one where
-    // things only turn or drift slowly is drawn about ten times a second, and with `resting` (no input for a
-    // while) no more than twenty frames a second are drawn. True when it drew (the window is to be swapped).
+    // things only turn or drift slowly is drawn about seven times a second, and with `resting` (no input for
+    // a while) no more than ten frames a second are drawn. True when it drew (the window is to be swapped).
     bool Draw(glm::ivec2 drawable_size, double frame_seconds, bool always, bool resting);
     // The frame drawn last, before the swap.
     engine::CapturedFrame ReadPixels(glm::ivec2 drawable_size) const;

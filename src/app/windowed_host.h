@@ -20,7 +20,7 @@ class FrameDrawer;
 // engine frame draws what changed (while someone can see the window) and swaps, takes the window's events for
 // the next frame and waits for the display; while the picture stands still it waits about a twentieth of a
 // second (input ends the wait at once), and about a tenth while the window is idle. Left alone for a couple
-// of seconds, the game draws at most twenty frames a second.
+// of seconds, the game draws at most ten frames a second.
 class WindowedHost {
   public:
     // Null with the reason when there is no display or no GL context.
