@@ -264,6 +264,23 @@ TEST_F(EventPump, SdlQuitIsQuitAndIdleFollowsTheWindowsState) {
     EXPECT_TRUE(engine_->QuitDelivered());
 }
 
+TEST_F(EventPump, InputIsTimedAndPicturesAskedForAgainAreCountedForThePacing) {
+    using Clock = engine::FramePacer::Clock;
+    const uint64_t exposures = pump_->Activity().exposures;
+    const Clock::time_point before = Clock::now();
+    PushWindow(SDL_WINDOWEVENT_EXPOSED);
+    PushWindow(SDL_WINDOWEVENT_FOCUS_GAINED);
+    pump_->Poll();
+    EXPECT_EQ(pump_->Activity().exposures, exposures + 1) << "an exposed window is drawn whole again";
+    EXPECT_LT(pump_->Activity().input_at, before) << "window events are no input";
+    // An event that comes ends the wait for the next frame at once.
+    PushKey(SDLK_a);
+    const Clock::time_point start = Clock::now();
+    pump_->WaitAndPoll(std::chrono::milliseconds(5000));
+    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(2500));
+    EXPECT_GE(pump_->Activity().input_at, start);
+}
+
 TEST_F(EventPump, AResizeUpdatesTheScreenMetrics) {
     EXPECT_EQ(platform::Screen().size_px, glm::vec2(540.0F, 960.0F));
     SDL_SetWindowSize(window_->Handle(), 720, 1280);  // announces the change like a user's resize
