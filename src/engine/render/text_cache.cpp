@@ -71,15 +71,26 @@ bool TextCache::AddPage() {
     // One channel of coverage, read as premultiplied white (coverage in all four channels). Each text uploads
     // its whole place, clear border included, so nothing else on the page is ever sampled.
     gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    gl.TexImage2D(GL_TEXTURE_2D, 0, GL_R8, kPageSize, kPageSize, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
+    while (gl.GetError() != GL_NO_ERROR) {
+        // Errors of earlier calls must not be taken for the swizzle's.
+    }
+    if (one_channel_) {
+        gl.TexImage2D(GL_TEXTURE_2D, 0, GL_R8, kPageSize, kPageSize, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
+        for (const GLenum channel : {GL_TEXTURE_SWIZZLE_G, GL_TEXTURE_SWIZZLE_B, GL_TEXTURE_SWIZZLE_A}) {
+            gl.TexParameteri(GL_TEXTURE_2D, channel, GL_RED);
+        }
+        // WebGL 2 has no swizzles: there the pages hold the four channels themselves.
+        one_channel_ = gl.GetError() == GL_NO_ERROR;
+    }
+    if (!one_channel_) {
+        gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kPageSize, kPageSize, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                      nullptr);
+    }
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-    for (const GLenum channel : {GL_TEXTURE_SWIZZLE_G, GL_TEXTURE_SWIZZLE_B, GL_TEXTURE_SWIZZLE_A}) {
-        gl.TexParameteri(GL_TEXTURE_2D, channel, GL_RED);
-    }
     pages_.push_back(std::move(page));
     return true;
 }
@@ -157,22 +168,27 @@ const TextureRegion* TextCache::Get(const std::string& text, int pixel_size, int
         log_.Warning("Renderer: the text pages are full; some text is not drawn");
         return nullptr;
     }
-    std::vector<uint8_t> coverage(static_cast<size_t>(rect.w) * rect.h, 0);
+    const size_t channels = one_channel_ ? 1 : 4;
+    std::vector<uint8_t> coverage(static_cast<size_t>(rect.w) * rect.h * channels, 0);
     SDL_LockSurface(surface);
     for (int y = 0; y < surface->h; ++y) {
         const auto* row =
             static_cast<const uint8_t*>(surface->pixels) + static_cast<size_t>(y) * surface->pitch;
-        uint8_t* out = &coverage[static_cast<size_t>(y + 1) * rect.w + 1];
+        uint8_t* out = &coverage[(static_cast<size_t>(y + 1) * rect.w + 1) * channels];
         for (int x = 0; x < surface->w; ++x) {
-            out[x] = row[static_cast<size_t>(x) * 4 + 3];  // white text: the alpha is all there is
+            const uint8_t alpha =
+                row[static_cast<size_t>(x) * 4 + 3];  // white text: the alpha is all there is
+            for (size_t c = 0; c < channels; ++c) {
+                out[static_cast<size_t>(x) * channels + c] = alpha;
+            }
         }
     }
     SDL_UnlockSurface(surface);
     GlApi& gl = Gl();
     gl.BindTexture(GL_TEXTURE_2D, pages_[static_cast<size_t>(page)].texture);
     gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    gl.TexSubImage2D(GL_TEXTURE_2D, 0, rect.x, rect.y, rect.w, rect.h, GL_RED, GL_UNSIGNED_BYTE,
-                     coverage.data());
+    gl.TexSubImage2D(GL_TEXTURE_2D, 0, rect.x, rect.y, rect.w, rect.h, one_channel_ ? GL_RED : GL_RGBA,
+                     GL_UNSIGNED_BYTE, coverage.data());
     Entry entry;
     entry.key = key;
     entry.page = page;

@@ -74,6 +74,7 @@ class TextCache {
     std::filesystem::path font_path_;
     LogOnce& log_;
     bool font_missing_ = false;
+    bool one_channel_ = true;  // pages of coverage alone (false where textures cannot swizzle)
     std::map<std::pair<int, int>, std::unique_ptr<TtfFont>> fonts_;  // by pixel size and outline
     std::vector<Page> pages_;
     std::list<Entry> lru_;  // most recently drawn first
