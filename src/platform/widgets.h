@@ -159,6 +159,12 @@ class Text : public ComponentOf<Text>, public Graphic {
     float outline_width = 0.0F;  // canvas units; 0: no outline
     int font_size = 40;          // canvas units
     TextAlignment alignment = TextAlignment::MiddleCenter;
+    // Lines wider than the rect break at spaces; off, the text keeps to its own line breaks.
+    bool wrap = true;
+    // Text that does not fit the rect is drawn smaller, down to `min_font_size`, instead of running out of
+    // it.
+    bool shrink_to_fit = false;
+    int min_font_size = 12;  // canvas units, the floor of shrink_to_fit
 };
 
 // A picture by sprite name.

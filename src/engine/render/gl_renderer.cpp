@@ -13,7 +13,7 @@ namespace engine {
 
 namespace {
 
-const char* const kDefaultFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+const char* const kDefaultFont = kDefaultFontPath;
 const char* const kDefaultEmojiFont = "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf";
 
 }  // namespace

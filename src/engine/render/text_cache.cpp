@@ -1,5 +1,5 @@
-// SDL_ttf fonts by size, text pictures by content and style on shared pages, the least recently drawn dropped
-// when a page is full.
+// Text pictures by content and style, drawn line by line from one layout, on shared pages, the least recently
+// drawn dropped when a page is full.
 #include "engine/render/text_cache.h"
 
 #include <algorithm>
@@ -14,18 +14,47 @@ namespace engine {
 
 namespace {
 
-// Measurements are kept per text, size and width; past this many the table starts over.
-constexpr size_t kMaxWraps = 4096;
+// Layouts are kept per text, size and room; past this many the table starts over.
+constexpr size_t kMaxLayouts = 4096;
 
-std::string KeyOf(const std::string& text, int pixel_size, int outline_px, int wrap_px, TextAlign align) {
-    return std::to_string(pixel_size) + ':' + std::to_string(outline_px) + ':' + std::to_string(wrap_px) +
-           ':' + std::to_string(static_cast<int>(align)) + ':' + text;
+std::string KeyOf(const TextLayout& layout, int outline_px, TextAlign align) {
+    std::string key = std::to_string(layout.pixel_size) + ':' + std::to_string(outline_px) + ':' +
+                      std::to_string(static_cast<int>(align)) + ':';
+    for (const std::string& line : layout.lines) {
+        key += line;
+        key += '\n';
+    }
+    return key;
+}
+
+// Coverage of the glyphs of `line` (white on clear) put into `coverage` (w wide) with their top-left at
+// (x, y), keeping the stronger coverage where lines touch.
+void Stamp(std::vector<uint8_t>& coverage, int w, int h, SDL_Surface* line, int x, int y) {
+    SDL_LockSurface(line);
+    for (int row = 0; row < line->h; ++row) {
+        const int ty = y + row;
+        if (ty < 0 || ty >= h) {
+            continue;
+        }
+        const auto* pixels =
+            static_cast<const uint8_t*>(line->pixels) + static_cast<size_t>(row) * line->pitch;
+        for (int col = 0; col < line->w; ++col) {
+            const int tx = x + col;
+            if (tx < 0 || tx >= w) {
+                continue;
+            }
+            uint8_t& to = coverage[static_cast<size_t>(ty) * w + tx];
+            to = std::max(to,
+                          pixels[static_cast<size_t>(col) * 4 + 3]);  // white text: the alpha is all there is
+        }
+    }
+    SDL_UnlockSurface(line);
 }
 
 }  // namespace
 
 TextCache::TextCache(std::filesystem::path font_path, LogOnce& log)
-    : font_path_(std::move(font_path)), log_(log) {}
+    : fonts_(std::move(font_path), log), log_(log) {}
 
 TextCache::~TextCache() {
     for (Page& page : pages_) {
@@ -34,30 +63,20 @@ TextCache::~TextCache() {
 }
 
 bool TextCache::FontReady() {
-    return Font(32, 0) != nullptr;
+    return fonts_.Font(32, 0) != nullptr;
 }
 
-TtfFont* TextCache::Font(int pixel_size, int outline_px) {
-    if (font_missing_) {
-        return nullptr;
+const TextLayout& TextCache::Layout(const std::string& text, const TextFitting& fitting) {
+    std::string key = std::to_string(fitting.pixel_size) + ':' + std::to_string(fitting.min_pixel_size) +
+                      ':' + (fitting.wrap ? "w" : "n") + ':' + std::to_string(fitting.box.x) + 'x' +
+                      std::to_string(fitting.box.y) + ':' + text;
+    if (auto it = layouts_.find(key); it != layouts_.end()) {
+        return it->second;
     }
-    const auto key = std::make_pair(pixel_size, outline_px);
-    if (auto it = fonts_.find(key); it != fonts_.end()) {
-        return it->second.get();
+    if (layouts_.size() >= kMaxLayouts) {
+        layouts_.clear();
     }
-    TTF_Font* font = TTF_OpenFont(font_path_.string().c_str(), pixel_size);
-    if (font == nullptr) {
-        font_missing_ = true;
-        log_.Warning("Renderer: cannot open the font " + font_path_.string() + " (" + TTF_GetError() +
-                     "); text is not drawn");
-        return nullptr;
-    }
-    TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
-    TTF_SetFontOutline(font, outline_px);
-    auto& slot = fonts_[key];
-    slot = std::make_unique<TtfFont>();
-    slot->font = font;
-    return slot.get();
+    return layouts_.emplace(std::move(key), LayOutText(fonts_, text, fitting)).first->second;
 }
 
 bool TextCache::AddPage() {
@@ -125,65 +144,62 @@ bool TextCache::Place(int w, int h, int& page, PageRect& rect) {
     return AddPage() && try_pages();
 }
 
-const TextureRegion* TextCache::Get(const std::string& text, int pixel_size, int outline_px, int wrap_px,
-                                    TextAlign align) {
-    if (text.empty() || pixel_size <= 0) {
+const TextureRegion* TextCache::Get(const TextLayout& layout, int outline_px, TextAlign align) {
+    if (layout.width <= 0 || layout.pixel_size <= 0) {
         return nullptr;
     }
-    std::string key = KeyOf(text, pixel_size, outline_px, wrap_px, align);
+    std::string key = KeyOf(layout, outline_px, align);
     if (auto it = entries_.find(key); it != entries_.end()) {
         it->second->last_used = frame_;
         lru_.splice(lru_.begin(), lru_, it->second);
         return &it->second->region;
     }
-    TtfFont* handle = Font(pixel_size, outline_px);
+    TtfFont* handle = fonts_.Font(layout.pixel_size, outline_px);
     if (handle == nullptr) {
         return nullptr;
     }
-    TTF_Font* font = handle->font;
-    TTF_SetFontWrappedAlign(font, align == TextAlign::Left     ? TTF_WRAPPED_ALIGN_LEFT
-                                  : align == TextAlign::Center ? TTF_WRAPPED_ALIGN_CENTER
-                                                               : TTF_WRAPPED_ALIGN_RIGHT);
+    // The lines into one picture of coverage, with a clear pixel around it so filtering never reaches a
+    // neighbour on the page.
+    const int width = layout.width + 2 * outline_px;
+    const int height = layout.height + 2 * outline_px;
+    const int w = width + 2;
+    const int h = height + 2;
+    std::vector<uint8_t> lines(static_cast<size_t>(w) * h, 0);
     const SDL_Color white{255, 255, 255, 255};
-    SDL_Surface* rendered =
-        TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, static_cast<Uint32>(wrap_px));
-    if (rendered == nullptr) {
-        log_.Warning(std::string("Renderer: cannot draw a text: ") + TTF_GetError());
-        return nullptr;
-    }
-    SDL_Surface* surface = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ABGR8888, 0);
-    SDL_FreeSurface(rendered);
-    if (surface == nullptr || surface->w <= 0 || surface->h <= 0) {
-        SDL_FreeSurface(surface);
-        return nullptr;
+    for (size_t i = 0; i < layout.lines.size(); ++i) {
+        if (layout.lines[i].empty()) {
+            continue;
+        }
+        SDL_Surface* rendered = TTF_RenderUTF8_Blended(handle->font, layout.lines[i].c_str(), white);
+        SDL_Surface* line =
+            rendered != nullptr ? SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ABGR8888, 0) : nullptr;
+        SDL_FreeSurface(rendered);
+        if (line == nullptr) {
+            log_.Warning(std::string("Renderer: cannot draw a text: ") + TTF_GetError());
+            return nullptr;
+        }
+        const int spare = layout.width - layout.widths[i];
+        const int x = align == TextAlign::Left ? 0 : (align == TextAlign::Right ? spare : spare / 2);
+        Stamp(lines, w, h, line, 1 + x, 1 + static_cast<int>(i) * layout.line_skip);
+        SDL_FreeSurface(line);
     }
     ++rasterised_;
-    // The picture with a clear pixel around it, so filtering never reaches a neighbour on the page.
-    const int w = surface->w + 2;
-    const int h = surface->h + 2;
     int page = 0;
     PageRect rect;
     if (!Place(w, h, page, rect)) {
-        SDL_FreeSurface(surface);
         log_.Warning("Renderer: the text pages are full; some text is not drawn");
         return nullptr;
     }
     const size_t channels = one_channel_ ? 1 : 4;
     std::vector<uint8_t> coverage(static_cast<size_t>(rect.w) * rect.h * channels, 0);
-    SDL_LockSurface(surface);
-    for (int y = 0; y < surface->h; ++y) {
-        const auto* row =
-            static_cast<const uint8_t*>(surface->pixels) + static_cast<size_t>(y) * surface->pitch;
-        uint8_t* out = &coverage[(static_cast<size_t>(y + 1) * rect.w + 1) * channels];
-        for (int x = 0; x < surface->w; ++x) {
-            const uint8_t alpha =
-                row[static_cast<size_t>(x) * 4 + 3];  // white text: the alpha is all there is
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const uint8_t alpha = lines[static_cast<size_t>(y) * w + x];
             for (size_t c = 0; c < channels; ++c) {
-                out[static_cast<size_t>(x) * channels + c] = alpha;
+                coverage[(static_cast<size_t>(y) * rect.w + x) * channels + c] = alpha;
             }
         }
     }
-    SDL_UnlockSurface(surface);
     GlApi& gl = Gl();
     gl.BindTexture(GL_TEXTURE_2D, pages_[static_cast<size_t>(page)].texture);
     gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -196,65 +212,25 @@ const TextureRegion* TextCache::Get(const std::string& text, int pixel_size, int
     entry.last_used = frame_;
     entry.region.texture = pages_[static_cast<size_t>(page)].texture;
     entry.region.serial = ++serials_;
-    entry.region.width = surface->w;
-    entry.region.height = surface->h;
+    entry.region.width = width;
+    entry.region.height = height;
     const float size = static_cast<float>(kPageSize);
     entry.region.uv_min = glm::vec2(rect.x + 1, rect.y + 1) / size;
-    entry.region.uv_max = glm::vec2(rect.x + 1 + surface->w, rect.y + 1 + surface->h) / size;
-    SDL_FreeSurface(surface);
+    entry.region.uv_max = glm::vec2(rect.x + 1 + width, rect.y + 1 + height) / size;
     lru_.push_front(std::move(entry));
     entries_.emplace(std::move(key), lru_.begin());
     return &lru_.front().region;
 }
 
-int TextCache::WrapFor(const std::string& text, int pixel_size, int width_px) {
-    if (text.empty() || width_px <= pixel_size) {
-        return 0;
-    }
-    std::string key = std::to_string(pixel_size) + ':' + std::to_string(width_px) + ':' + text;
-    if (auto it = wraps_.find(key); it != wraps_.end()) {
-        return it->second;
-    }
-    TtfFont* handle = Font(pixel_size, 0);
-    if (handle == nullptr) {
-        return 0;
-    }
-    // The widest line, as SDL_ttf sizes the picture of a text that breaks only at line ends.
-    int widest = 0;
-    size_t begin = 0;
-    while (begin <= text.size()) {
-        const size_t end = std::min(text.find('\n', begin), text.size());
-        if (end > begin) {
-            const std::string line = text.substr(begin, end - begin);
-            int w = 0;
-            int h = 0;
-            TTF_SizeUTF8(handle->font, line.c_str(), &w, &h);
-            widest = std::max(widest, w);
-        }
-        begin = end + 1;
-    }
-    const int wrap = widest > width_px + 1 ? width_px : 0;
-    if (wraps_.size() >= kMaxWraps) {
-        wraps_.clear();
-    }
-    wraps_.emplace(std::move(key), wrap);
-    return wrap;
-}
-
 int TextCache::Width(std::string_view text, size_t chars, int pixel_size) {
-    TtfFont* handle = Font(pixel_size, 0);
-    if (handle == nullptr || chars == 0) {
+    if (chars == 0) {
         return 0;
     }
-    TTF_Font* font = handle->font;
     // Characters as the input field counts them, so a caret lands where the field has it.
     const std::u32string wide = platform::DecodeUtf8(text, platform::Utf8Stepping::Sequence);
     const std::string prefix =
         platform::EncodeUtf8(std::u32string_view(wide).substr(0, std::min(chars, wide.size())));
-    int w = 0;
-    int h = 0;
-    TTF_SizeUTF8(font, prefix.c_str(), &w, &h);
-    return w;
+    return fonts_.LineWidth(prefix, pixel_size);
 }
 
 void TextCache::EndFrame() {

@@ -1,5 +1,5 @@
 // Text pictures made with SDL_ttf and packed into shared one-channel pages, kept while there is room, so
-// text that did not change is never rasterised again and all text draws from one or two textures.
+// text that did not change is never laid out or rasterised again and all text draws from one or two textures.
 #pragma once
 
 #include <cstdint>
@@ -13,14 +13,14 @@
 #include <utility>
 #include <vector>
 
+#include "engine/render/font_set.h"
 #include "engine/render/gl_api.h"
 #include "engine/render/log_once.h"
 #include "engine/render/shelf_packer.h"
+#include "engine/render/text_layout.h"
 #include "engine/render/texture_region.h"
 
 namespace engine {
-
-struct TtfFont;  // an open SDL_ttf font
 
 enum class TextAlign { Left, Center, Right };
 
@@ -36,14 +36,13 @@ class TextCache {
 
     // False when the font cannot be opened (logged once); text is then skipped.
     bool FontReady();
-    // White text (tinted when drawn), wrapped at `wrap_px` (0: only at line breaks); with `outline_px` the
-    // glyphs are grown by that many pixels on every side (the outline layer). Null for empty text, no font
-    // or no room even after dropping every text not drawn this frame.
-    const TextureRegion* Get(const std::string& text, int pixel_size, int outline_px, int wrap_px,
-                             TextAlign align);
-    // Where a text should wrap to fit `width_px`: 0 when its widest line fits (or the width is too small to
-    // wrap at), else `width_px`. Measured once per text, size and width.
-    int WrapFor(const std::string& text, int pixel_size, int width_px);
+    // The lines of a text for its room (see LayOutText), measured once per text and room.
+    const TextLayout& Layout(const std::string& text, const TextFitting& fitting);
+    // White text (tinted when drawn) of laid-out lines, each placed by `align` across the widest. With
+    // `outline_px` the glyphs are grown by that many pixels on every side (the outline layer): the picture is
+    // `outline_px` larger on every side and its lines are the same lines at the same places. Null for empty
+    // text, no font or no room even after dropping every text not drawn this frame.
+    const TextureRegion* Get(const TextLayout& layout, int outline_px, TextAlign align);
     // Width in pixels of the first `chars` characters of one line (caret placement).
     int Width(std::string_view text, size_t chars, int pixel_size);
     // Ends a frame.
@@ -64,22 +63,19 @@ class TextCache {
         GLuint texture = 0;
         ShelfPacker packer{kPageSize, kPageSize, 4};
     };
-    TtfFont* Font(int pixel_size, int outline_px);
     // A place for a w x h picture: on a page with room, after dropping texts not used this frame, or on a new
     // page.
     bool Place(int w, int h, int& page, PageRect& rect);
     bool AddPage();
     void Drop(std::list<Entry>::iterator entry);
 
-    std::filesystem::path font_path_;
+    FontSet fonts_;
     LogOnce& log_;
-    bool font_missing_ = false;
     bool one_channel_ = true;  // pages of coverage alone (false where textures cannot swizzle)
-    std::map<std::pair<int, int>, std::unique_ptr<TtfFont>> fonts_;  // by pixel size and outline
     std::vector<Page> pages_;
     std::list<Entry> lru_;  // most recently drawn first
     std::unordered_map<std::string, std::list<Entry>::iterator> entries_;
-    std::unordered_map<std::string, int> wraps_;  // by size, width and text
+    std::unordered_map<std::string, TextLayout> layouts_;  // by size, room and text
     uint64_t frame_ = 0;
     uint64_t rasterised_ = 0;
     uint64_t serials_ = 0;  // of the pictures placed so far

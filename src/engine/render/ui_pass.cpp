@@ -86,6 +86,9 @@ struct TextStyle {
     glm::vec4 outline_color{0.0F, 0.0F, 0.0F, 1.0F};
     float outline_width = 0.0F;  // canvas units
     platform::TextAlignment alignment = platform::TextAlignment::MiddleCenter;
+    bool wrap = true;
+    bool shrink_to_fit = false;
+    int min_font_size = 0;  // canvas units
 };
 
 struct TextPlacement {
@@ -198,7 +201,7 @@ class Painter {
             const auto* field = parent != nullptr ? parent->GetComponent<platform::InputField>() : nullptr;
             const auto* drop = parent != nullptr ? parent->GetComponent<platform::Dropdown>() : nullptr;
             const TextStyle style{text->font_size, text->color, text->outline_color, text->outline_width,
-                                  text->alignment};
+                                  text->alignment, text->wrap,  text->shrink_to_fit, text->min_font_size};
             if (field != nullptr && field->Enabled()) {
                 DrawFieldText(*field, style, rect, look);
             } else if (drop != nullptr && drop->Enabled() && !drop->options.empty()) {
@@ -327,7 +330,9 @@ class Painter {
         if (!field.IsFocused() || std::fmod(state_.time_s, 1.0) >= 0.5) {
             return;
         }
-        const int px = std::max(1, static_cast<int>(std::lround(style.font_size * canvas_scale_)));
+        const int px = placed.drawn
+                           ? placed.pixel_size
+                           : std::max(1, static_cast<int>(std::lround(style.font_size * canvas_scale_)));
         float x = 0.0F;
         const TextAlign align = Horizontal(style.alignment);
         if (placed.drawn) {
@@ -364,10 +369,12 @@ class Painter {
             return placed;
         }
         TextCache& cache = *state_.text;
-        const int px = std::max(1, static_cast<int>(std::lround(style.font_size * canvas_scale_)));
+        // One layout for both layers, so the outline breaks its lines where the fill does.
+        const TextLayout& layout =
+            cache.Layout(content, FittingOf(style.font_size, style.min_font_size, style.wrap,
+                                            style.shrink_to_fit, rect.Size(), canvas_scale_));
         const TextAlign align = Horizontal(style.alignment);
-        const int wrap = cache.WrapFor(content, px, static_cast<int>(rect.Size().x));
-        const TextureRegion* fill = cache.Get(content, px, 0, wrap, align);
+        const TextureRegion* fill = cache.Get(layout, 0, align);
         if (fill == nullptr) {
             return placed;
         }
@@ -384,7 +391,7 @@ class Painter {
         if (style.outline_width > 0.0F && style.outline_color.a > 0.0F) {
             const int outline =
                 std::max(1, static_cast<int>(std::lround(style.outline_width * canvas_scale_)));
-            if (const TextureRegion* ring = cache.Get(content, px, outline, wrap, align)) {
+            if (const TextureRegion* ring = cache.Get(layout, outline, align)) {
                 const glm::vec2 o = origin - glm::vec2(static_cast<float>(outline));
                 glm::vec4 outline_color = style.outline_color * look.tint;
                 outline_color.a *= color.a;
@@ -395,7 +402,7 @@ class Painter {
         placed.drawn = true;
         placed.origin = origin;
         placed.size = size;
-        placed.pixel_size = px;
+        placed.pixel_size = layout.pixel_size;
         return placed;
     }
 

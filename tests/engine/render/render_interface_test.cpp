@@ -98,6 +98,95 @@ TEST_F(InterfaceTest, TextDrawsInsideItsRectAndIsRasterisedOnlyWhenItChanges) {
     EXPECT_EQ(renderer_->Stats().texts_rasterised, drawn + 1);
 }
 
+TEST_F(InterfaceTest, AWrappedOutlinedLabelHasItsOutlineAroundItsOwnLinesOnly) {
+    // The outline's glyphs are wider than the fill's: laid out on their own they would break lines earlier
+    // and show a second copy of the words. Several widths, so the breaks fall in different places.
+    const glm::vec4 white{1.0F};
+    const glm::vec4 red{1.0F, 0.0F, 0.0F, 1.0F};
+    constexpr int kOutline = 3;  // pixels (one canvas unit per pixel)
+    platform::Node& node = AddBox(*canvas_, "Label", {20, 100}, {300, 400});
+    auto& text = node.AddComponent<platform::Text>();
+    text.text =
+        "This is your first building: Hut! Each building produces resources every second, even "
+        "while the game is closed.";
+    text.font_size = 19;
+    text.color = white;
+    text.outline_color = red;
+    text.outline_width = kOutline;
+    for (const float width : {300.0F, 340.0F, 380.0F, 420.0F, 460.0F}) {
+        SCOPED_TRACE(width);
+        node.GetComponent<platform::RectTransform>()->size_delta.x = width;
+        const engine::FrameImage image = Frame(1.0 / 60.0, false);
+        // Every outline pixel lies within the outline's width of a fill pixel.
+        std::vector<bool> fill(static_cast<size_t>(kWidth * kHeight));
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) {
+                const glm::vec4 p = Pixel(image, x, y);
+                fill[static_cast<size_t>(y * kWidth + x)] = p.g > 0.5F && p.b > 0.5F;
+            }
+        }
+        int outline_pixels = 0;
+        int stray = 0;
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) {
+                if (!Near(Pixel(image, x, y), red, 0.2F)) {
+                    continue;
+                }
+                ++outline_pixels;
+                bool near_fill = false;
+                for (int dy = -kOutline - 1; dy <= kOutline + 1 && !near_fill; ++dy) {
+                    for (int dx = -kOutline - 1; dx <= kOutline + 1 && !near_fill; ++dx) {
+                        const int fx = x + dx;
+                        const int fy = y + dy;
+                        near_fill = fx >= 0 && fy >= 0 && fx < kWidth && fy < kHeight &&
+                                    fill[static_cast<size_t>(fy * kWidth + fx)];
+                    }
+                }
+                stray += near_fill ? 0 : 1;
+            }
+        }
+        EXPECT_GT(outline_pixels, 1000);
+        EXPECT_EQ(stray, 0) << "outline pixels away from the words";
+    }
+}
+
+TEST_F(InterfaceTest, ASingleLineLabelShrinksIntoItsRectDownToItsFloor) {
+    struct Case {
+        const char* name;
+        bool shrink;
+        int min_font_size;
+        bool inside;  // every lit pixel inside the rect
+    } const cases[] = {
+        {"shrinks to fit", true, 12, true},
+        {"does not shrink: runs out", false, 12, false},
+        {"its floor is too large to fit: runs out", true, 44, false},
+    };
+    // A stat box: "894.7M" at 48 is about 190 pixels wide.
+    platform::Node& node = AddBox(*canvas_, "Stat", {100, 300}, {120, 60});
+    auto& text = node.AddComponent<platform::Text>();
+    text.text = "894.7M";
+    text.font_size = 48;
+    text.alignment = platform::TextAlignment::MiddleLeft;
+    text.wrap = false;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        text.shrink_to_fit = c.shrink;
+        text.min_font_size = c.min_font_size;
+        const engine::FrameImage image = Frame(1.0 / 60.0, false);
+        int inside = 0;
+        int outside = 0;
+        for (int y = 200; y < 460; ++y) {
+            for (int x = 0; x < kWidth; ++x) {
+                const bool lit = !Near(Pixel(image, x, y), kBackdrop, 0.1F);
+                const bool in_rect = x >= 100 && x < 220 && y >= 300 && y < 360;
+                (in_rect ? inside : outside) += lit ? 1 : 0;
+            }
+        }
+        EXPECT_GT(inside, 500);
+        EXPECT_EQ(outside == 0, c.inside) << outside << " lit pixels outside";
+    }
+}
+
 TEST_F(InterfaceTest, AButtonThatCannotBeUsedLooksDifferent) {
     const glm::vec4 blue{0.2F, 0.5F, 1.0F, 1.0F};
     auto& usable = AddImage(*canvas_, "Usable", {40, 100}, {200, 100}, blue, "ui/button");
