@@ -27,7 +27,7 @@ namespace starhold {
 
 namespace {
 
-// Bubbles appear over the upper part of the screen, left of the side buttons.
+// Bubbles of no area appear over the upper part of the screen, left of the side buttons.
 constexpr float kSpawnMinX = 0.1F;  // share of the screen width
 constexpr float kSpawnMaxX = 0.65F;
 constexpr float kSpawnMinY = 0.2F;  // share of the screen height
@@ -109,22 +109,40 @@ void Bubble::SetScale(float scale) {
     }
 }
 
+void Bubble::Place() {
+    float drift = kDriftDistance;
+    if (spawner != nullptr && rt != nullptr) {
+        const BubbleSpawner::Spot spot = spawner->PickSpot();
+        rt->anchored_position = spot.centre;
+        cell_ = spot.cell;
+        drift = spot.drift;
+    } else {
+        // A bubble of no area: the upper part of the screen, left of the side buttons.
+        const glm::vec2 screen = platform::Screen().size_px;
+        platform::Random& random = *platform::Current().random;
+        const glm::vec2 share{random.RangeFloat(kSpawnMinX, std::nextafter(kSpawnMaxX, 0.0F)),
+                              random.RangeFloat(kSpawnMinY, std::nextafter(kSpawnMaxY, 0.0F))};
+        ui::PlaceAtScreenPoint(GetNode(), share * screen);
+    }
+    if (movement != nullptr && rt != nullptr) {
+        movement->SetOrigin(rt->anchored_position);
+        movement->StartMoving(kDriftDelay, drift, kDriftSmoothing);
+    }
+}
+
 void Bubble::Spawn(float new_size) {
     Play("bubble1");
-    const glm::vec2 screen = platform::Screen().size_px;
-    platform::Random& random = *platform::Current().random;
-    // The upper ends are excluded.
-    const glm::vec2 share{random.RangeFloat(kSpawnMinX, std::nextafter(kSpawnMaxX, 0.0F)),
-                          random.RangeFloat(kSpawnMinY, std::nextafter(kSpawnMaxY, 0.0F))};
-    ui::PlaceAtScreenPoint(GetNode(), share * screen);
+    cell_ = -1;
+    Place();
     longRes = 0;
     intRes = 0;
     is_scaling = false;
     SetScale(new_size);
-    if (movement != nullptr) {
-        movement->StartMoving(kDriftDelay, kDriftDistance, kDriftSmoothing);
-    }
     GetNode().SetActive(true);
+}
+
+void Bubble::Relocate() {
+    Place();
 }
 
 void Bubble::Pop() {
@@ -193,6 +211,7 @@ void Bubble::PopFunction() {
         }
     }
     SetScale(kPoppedScale);
+    cell_ = -1;
     GetNode().SetActive(false);
 }
 

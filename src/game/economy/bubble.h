@@ -36,7 +36,7 @@ class Bubble : public platform::ComponentOf<Bubble> {
     static constexpr float kPopGrowth = 1.2F;    // the scale the animation heads for, times the touch scale
     static constexpr float kPoppedScale = 0.1F;  // scale left on a popped bubble
     static constexpr float kDriftDelay = 2.0F;   // s between drift points
-    static constexpr float kDriftDistance = 100.0F;  // canvas units
+    static constexpr float kDriftDistance = 100.0F;  // canvas units, at most (the cell may allow less)
     static constexpr float kDriftSmoothing = 3.0F;   // s
 
     platform::Text* text = nullptr;    // the content line, or none
@@ -51,8 +51,14 @@ class Bubble : public platform::ComponentOf<Bubble> {
 
     // Binds its parts, makes a finger moving onto it pop it, and switches it off.
     void Init(BubbleSpawner& owner);
-    // Shows the bubble at a random point of the upper screen with scale `new_size`, drifting.
+    // Shows the bubble with scale `new_size` at a free spot of its area, drifting there.
     void Spawn(float new_size);
+    // Takes a new spot in its area (the area changed size), carrying on as it was.
+    void Relocate();
+    // Gives its cell up, so that a bubble placed next may take it.
+    void LeaveCell() { cell_ = -1; }
+    // The cell of its area it floats in (-1: none).
+    int Cell() const { return cell_; }
     // Starts (or restarts) the pop animation; PopFunction follows after kPopSeconds.
     void Pop();
     // Hands over what the bubble carries and switches it off.
@@ -64,6 +70,7 @@ class Bubble : public platform::ComponentOf<Bubble> {
     void SetScale(float scale);
     bool IsActive() const;
     glm::vec2 ScreenPoint() const;
+    glm::vec2 BaseSize() const { return base_size_; }  // canvas units at scale 1
 
     void Update() override;
     // Switched off while its animation runs: it pops at once.
@@ -71,10 +78,12 @@ class Bubble : public platform::ComponentOf<Bubble> {
 
   private:
     platform::Task PopAnimation(float touch_scale);
+    void Place();
 
     float scale_ = 1.0F;
     glm::vec2 base_size_{0.0F};  // canvas units at scale 1
     int base_font_size_ = 0;     // canvas units at scale 1
+    int cell_ = -1;
     platform::TaskHandle pop_task_{};
 };
 

@@ -6,6 +6,9 @@
 #include <cmath>
 #include <string>
 
+#include <glm/common.hpp>
+
+#include "platform/random.h"
 #include "platform/services.h"
 #include "platform/widgets.h"
 
@@ -107,6 +110,73 @@ int BubbleSpawner::GetNumActive() const {
                                           [](const Bubble* bubble) { return bubble->IsActive(); }));
 }
 
+glm::vec2 BubbleSpawner::AreaSize() const {
+    const auto* rect = GetNode().GetComponent<platform::RectTransform>();
+    return rect != nullptr ? rect->CanvasRect().Size() : glm::vec2(0.0F);
+}
+
+glm::vec2 BubbleSpawner::BubbleSize() const {
+    glm::vec2 size{0.0F};
+    for (const Bubble* bubble : bubbles) {
+        size = glm::max(size, bubble->BaseSize());
+    }
+    return size;
+}
+
+BubbleCells BubbleSpawner::Cells() const {
+    return LayOutBubbleCells(AreaSize(), BubbleSize(), static_cast<int>(bubbles.size()));
+}
+
+BubbleSpawner::Spot BubbleSpawner::PickSpot() {
+    const BubbleCells cells = Cells();
+    placed_area_ = AreaSize();
+    std::vector<int> free;
+    for (int i = 0; i < cells.Count(); ++i) {
+        const bool taken = std::any_of(bubbles.begin(), bubbles.end(), [i](const Bubble* bubble) {
+            return bubble->IsActive() && bubble->Cell() == i;
+        });
+        if (!taken) {
+            free.push_back(i);
+        }
+    }
+    platform::Random& random = *platform::Current().random;
+    Spot spot;
+    // More bubbles than cells only when the area is too small for them all: any cell, then.
+    spot.cell = free.empty() ? random.RangeInt(0, cells.Count())
+                             : free[static_cast<size_t>(random.RangeInt(0, static_cast<int>(free.size())))];
+    const glm::vec2 bubble = BubbleSize();
+    const glm::vec2 span = cells.CentreSpan(bubble);
+    spot.drift = std::min({Bubble::kDriftDistance, span.x * 0.5F, span.y * 0.5F});
+    const glm::vec2 low = cells.CentreMin(spot.cell, bubble) + spot.drift;
+    const glm::vec2 room = glm::max(span - 2.0F * spot.drift, glm::vec2(0.0F));
+    spot.centre = low + glm::vec2(random.RangeFloat(0.0F, room.x), random.RangeFloat(0.0F, room.y));
+    return spot;
+}
+
+void BubbleSpawner::FollowAreaSize() {
+    const glm::vec2 area = AreaSize();
+    if (area == placed_area_) {
+        return;
+    }
+    placed_area_ = area;
+    std::vector<Bubble*> living;
+    for (Bubble* bubble : bubbles) {
+        if (bubble->IsActive()) {
+            living.push_back(bubble);
+        }
+    }
+    if (living.empty()) {
+        return;
+    }
+    // Every cell is free again before any is taken, so the bubbles spread over the new grid.
+    for (Bubble* bubble : living) {
+        bubble->LeaveCell();
+    }
+    for (Bubble* bubble : living) {
+        bubble->Relocate();
+    }
+}
+
 void BubbleSpawner::SetActive(bool state) {
     GetNode().SetActive(state);
 }
@@ -139,6 +209,7 @@ void BubbleSpawner::Update() {
     const int64_t wanted = wanted_exact <= 0.0 ? 0 : static_cast<int64_t>(std::min(wanted_exact, 1.0e9));
     const float size = GetSize(fill);
 
+    FollowAreaSize();
     int active = GetNumActive();
     for (Bubble* bubble : bubbles) {
         if (active >= wanted) {

@@ -4,9 +4,12 @@
 #include <cstdint>
 #include <vector>
 
+#include <glm/vec2.hpp>
+
 #include "platform/scene.h"
 
 #include "game/economy/bubble.h"
+#include "game/economy/bubble_cells.h"
 
 namespace starhold {
 
@@ -14,6 +17,14 @@ class PlanetBase;
 
 class BubbleSpawner : public platform::ComponentOf<BubbleSpawner> {
   public:
+    // Where a bubble goes in the area (canvas units from the area's top-left corner): the centre of its
+    // drift, how far it drifts, and its cell.
+    struct Spot {
+        glm::vec2 centre{0.0F};
+        float drift = 0.0F;
+        int cell = -1;
+    };
+
     BubbleType bubble_type = BubbleType::Resource;
     PlanetBase* planetBase = nullptr;  // the map object whose store the bubbles show
     std::vector<Bubble*> bubbles;      // the bubbles under the area, in child order
@@ -32,13 +43,26 @@ class BubbleSpawner : public platform::ComponentOf<BubbleSpawner> {
     // Shows or hides the whole area (the planet view on and off).
     void SetActive(bool state);
 
+    // A free cell of the area's grid at random and a random point in it, drifting no further than keeps the
+    // whole bubble in the cell: bubbles never cover each other and never leave the area.
+    Spot PickSpot();
+    // The cells of the area as it is laid out now.
+    BubbleCells Cells() const;
+
     // Spawns, switches off and fills the bubbles from the store, while bound to the current planet.
     void Update() override;
 
   private:
+    glm::vec2 AreaSize() const;    // canvas units
+    glm::vec2 BubbleSize() const;  // the largest bubble at scale 1, canvas units
+    // After the area changed size (the window turned), the living bubbles move to the new cells.
+    void FollowAreaSize();
+
     void SwitchOffAll();
     // The planet whose balance the bubbles pay into (the main planet of the object for protein).
     PlanetBase* MainOfPlanet() const;
+
+    glm::vec2 placed_area_{0.0F};  // the area's size when the living bubbles were placed, canvas units
 };
 
 }  // namespace starhold

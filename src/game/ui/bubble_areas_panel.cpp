@@ -7,6 +7,9 @@
 
 #include "game/economy/bubble.h"
 #include "game/economy/bubble_spawner.h"
+#include "game/ui/bottom_bar_panel.h"
+#include "game/ui/build_buttons_panel.h"
+#include "game/ui/planet_header_panel.h"
 #include "game/ui/smooth_random_move.h"
 #include "game/ui/ui_kit.h"
 
@@ -17,6 +20,12 @@ namespace starhold {
 namespace {
 
 constexpr int kBubblesPerArea = 8;
+// The bubbles' room around the planet (canvas units): below the header and the storage's "full" line under
+// it, above the building buttons, inside the column.
+constexpr float kRoomTop = PlanetHeaderPanel::kTop + PlanetHeaderPanel::kHeight + 30.0F;
+constexpr float kRoomBottom =
+    BottomBarPanel::kHeight + BuildButtonsPanel::kAboveBottomBar + BuildButtonsPanel::kHeight + 8.0F;
+constexpr float kRoomWidth = ui::kColumnWidth - 32.0F;
 const glm::vec2 kBubbleSize{170.0F, 170.0F};  // canvas units at scale 1
 const platform::Color kBubbleTint{0.80F, 0.92F, 1.0F, 0.90F};
 
@@ -48,8 +57,13 @@ void AddBubble(platform::Node& area, int index, bool evil) {
     node.SetActive(false);
 }
 
-platform::Node& AddArea(platform::Node& root, std::string_view name, bool evil) {
-    platform::Node& area = ui::Fill(root, name);
+// The room around the planet, clear of the header and the building buttons.
+platform::Node& AroundThePlanet(platform::Node& parent, std::string_view name) {
+    return ui::Column(parent, name, kRoomWidth, kRoomTop, kRoomBottom);
+}
+
+platform::Node& AddArea(platform::Node& parent, std::string_view name, bool evil, bool own_room) {
+    platform::Node& area = own_room ? AroundThePlanet(parent, name) : ui::Fill(parent, name);
     for (int i = 0; i < kBubblesPerArea; ++i) {
         AddBubble(area, i, evil);
     }
@@ -69,13 +83,13 @@ BubbleSpawner* SpawnerIn(platform::Node* root, std::string_view name) {
 }  // namespace
 
 void BubbleAreasPanel::Build(platform::Node& safe_area) {
-    platform::Node& root = ui::Fill(safe_area, kRoot);
+    platform::Node& root = AroundThePlanet(safe_area, kRoot);
     for (int k = 0; k < kResourceAreas; ++k) {
-        AddArea(root, std::string(kResourceArea) + std::to_string(k), false);
+        AddArea(root, std::string(kResourceArea) + std::to_string(k), false, false);
     }
     // Rebels and protein also show on colony views, where the main planets' areas are hidden.
-    AddArea(safe_area, kEvil, true).SetActive(false);
-    AddArea(safe_area, kProtein, false).SetActive(false);
+    AddArea(safe_area, kEvil, true, true).SetActive(false);
+    AddArea(safe_area, kProtein, false, true).SetActive(false);
 }
 
 bool BubbleAreasPanel::Lookup(platform::Node* safe_area) {

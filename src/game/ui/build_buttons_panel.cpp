@@ -14,12 +14,6 @@
 
 namespace starhold {
 
-namespace {
-
-constexpr float kBarHeight = 520.0F;  // canvas units
-
-}  // namespace
-
 using platform::TextAlignment;
 using ui::Box;
 using ui::Fill;
@@ -29,7 +23,7 @@ using ui::Picture;
 
 void BuildButtonsPanel::Build(platform::Node& planet_ui) {
     platform::Node& bar = Box(planet_ui, kRoot, {0.5F, 1.0F}, {0.5F, 1.0F},
-                              {0.0F, -BottomBarPanel::kHeight - 6.0F}, {1056.0F, kBarHeight});
+                              {0.0F, -BottomBarPanel::kHeight - kAboveBottomBar}, {1056.0F, kHeight});
     Picture(bar, "ui/panel", ui::kPanel);
     for (int k = 0; k < kButtons; ++k) {
         const int column_index = k % 5;

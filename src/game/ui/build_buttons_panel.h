@@ -10,7 +10,9 @@
 namespace starhold {
 
 struct BuildButtonsPanel {
-    static constexpr int kButtons = 10;  // one per building kind
+    static constexpr int kButtons = 10;             // one per building kind
+    static constexpr float kHeight = 520.0F;        // canvas units
+    static constexpr float kAboveBottomBar = 6.0F;  // canvas units between it and the bottom bar
     // Node names, shared by the builder and the look-up (whose paths show the nesting).
     static constexpr std::string_view kRoot = "BuildButtons";
     static constexpr std::string_view kButton = "Button";  // + building kind

@@ -17,7 +17,7 @@ using ui::Picture;
 
 void PlanetHeaderPanel::Build(platform::Node& planet_ui) {
     platform::Node& header =
-        Box(planet_ui, kRoot, {0.5F, 0.0F}, {0.5F, 0.0F}, {0.0F, 260.0F}, {1056.0F, 330.0F});
+        Box(planet_ui, kRoot, {0.5F, 0.0F}, {0.5F, 0.0F}, {0.0F, kTop}, {1056.0F, kHeight});
     for (int side = 0; side < 2; ++side) {
         const bool left = side == 0;
         platform::Node& arrow =

@@ -10,6 +10,8 @@
 namespace starhold {
 
 struct PlanetHeaderPanel {
+    static constexpr float kTop = 260.0F;  // canvas units below the safe area's top
+    static constexpr float kHeight = 330.0F;
     // Node names, shared by the builder and the look-up (whose paths show the nesting).
     static constexpr std::string_view kRoot = "PlanetHeader";
     static constexpr std::string_view kPlanetLeftButton = "PlanetLeftButton";

@@ -19,8 +19,14 @@ class SmoothRandomMove : public platform::ComponentOf<SmoothRandomMove> {
     float smoothTime = 0.0F;  // s
     bool autostart = false;   // start with the default values on the first drawing pass
 
-    // The first call takes the node's own position as the origin of every later point.
+    // The first call takes the node's own position as the origin of every later point (unless SetOrigin
+    // gave one).
     void StartMoving(float delay, float d, float smoothT);
+    // The point the drift goes around from now on (a node moved to a new place), canvas units.
+    void SetOrigin(glm::vec2 origin) {
+        origin_ = origin;
+        has_origin_ = true;
+    }
     // With the current values, or the defaults when any of them is 0.
     void StartMoving();
     bool IsStarted() const { return moving_; }

@@ -25,6 +25,17 @@ platform::Node& Fill(platform::Node& parent, std::string_view name, float inset)
     return node;
 }
 
+platform::Node& Column(platform::Node& parent, std::string_view name, float width, float top, float bottom) {
+    platform::Node& node = parent.AddChild(std::string(name));
+    auto& rect = node.AddComponent<platform::RectTransform>();
+    rect.anchor_min = {0.5F, 0.0F};
+    rect.anchor_max = {0.5F, 1.0F};
+    rect.pivot = {0.5F, 0.0F};
+    rect.anchored_position = {0.0F, top};
+    rect.size_delta = {width, -(top + bottom)};
+    return node;
+}
+
 platform::Image& Picture(platform::Node& node, const std::string& sprite, platform::Color color) {
     auto& image = node.AddComponent<platform::Image>();
     image.sprite = sprite;

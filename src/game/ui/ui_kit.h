@@ -28,12 +28,19 @@ inline const platform::Color kGreen{0.60F, 0.95F, 0.60F, 1.0F};
 inline const platform::Color kRed{1.0F, 0.35F, 0.35F, 1.0F};
 inline const platform::Color kOutline{0.02F, 0.03F, 0.10F, 0.85F};
 
+// The portrait column the interface is laid out in, canvas units wide; on a wider screen it stays centred.
+inline constexpr float kColumnWidth = 1080.0F;
+
 // A node placed at one anchor point of its parent (canvas units, y down): `pivot` of the node sits at the
 // anchor + `position`, with size `size`.
 platform::Node& Box(platform::Node& parent, std::string_view name, glm::vec2 anchor, glm::vec2 pivot,
                     glm::vec2 position, glm::vec2 size);
 // A node covering its whole parent, less `inset` on every side.
 platform::Node& Fill(platform::Node& parent, std::string_view name, float inset = 0.0F);
+// A node centred across its parent, `width` wide, from `top` below the parent's top edge to `bottom` above
+// its bottom edge: a part of the portrait column that grows with the screen's height.
+platform::Node& Column(platform::Node& parent, std::string_view name, float width, float top = 0.0F,
+                       float bottom = 0.0F);
 // A picture on the node (empty sprite: a plain rectangle of `color`).
 platform::Image& Picture(platform::Node& node, const std::string& sprite, platform::Color color = kText);
 // A text on the node, outlined so it reads over the planet.

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "game/core/base.h"
+#include "game/economy/bubble_cells.h"
 #include "game/economy/bubble_spawner.h"
 #include "game/economy/planet.h"
 #include "game/map/planet_base.h"
@@ -118,12 +119,104 @@ TEST_F(Bubbles, TheFillDecidesHowManyShowAndTheyNeverShrinkWhileAlive) {
     ASSERT_EQ(one.size(), 1U);
     EXPECT_NEAR(one[0]->Scale(), 0.5F, 1e-3F);
     EXPECT_EQ(one[0]->longRes, 1);
-    // It appeared inside the spawn band of the screen.
-    const glm::vec2 share = one[0]->ScreenPoint() / platform::Screen().size_px;
-    EXPECT_GE(share.x, 0.1F - 0.05F);
-    EXPECT_LE(share.x, 0.65F + 0.05F);
-    EXPECT_GE(share.y, 0.2F - 0.05F);
-    EXPECT_LE(share.y, 0.5F + 0.05F);
+    // It appeared inside its area.
+    const platform::Rect area = spawner->GetNode().GetComponent<platform::RectTransform>()->CanvasRect();
+    const platform::Rect own = one[0]->rt->CanvasRect();
+    EXPECT_TRUE(area.Contains(own.min) && area.Contains(own.max));
+}
+
+TEST(BubbleCells, EveryBubbleHasACellThatHoldsAllOfIt) {
+    struct Case {
+        const char* name;
+        glm::vec2 area;
+        int bubbles;
+        int columns;  // the roomiest grid
+        int rows;
+    } const cases[] = {
+        {"the room around the planet on a 9:16 phone", {1048.0F, 614.0F}, 8, 4, 2},
+        {"a taller phone (9:20)", {1048.0F, 827.0F}, 8, 3, 3},
+        {"a narrow strip: one row", {1600.0F, 200.0F}, 8, 8, 1},
+        {"one bubble", {1048.0F, 614.0F}, 1, 1, 1},
+    };
+    const glm::vec2 bubble{170.0F, 170.0F};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const BubbleCells cells = LayOutBubbleCells(c.area, bubble, c.bubbles);
+        EXPECT_EQ(cells.columns, c.columns);
+        EXPECT_EQ(cells.rows, c.rows);
+        EXPECT_GE(cells.Count(), c.bubbles);
+        EXPECT_GE(cells.cell.x, bubble.x);
+        EXPECT_GE(cells.cell.y, bubble.y);
+        // The centres a cell allows keep the whole bubble inside that cell and the area.
+        for (int i = 0; i < cells.Count(); ++i) {
+            const glm::vec2 low = cells.CentreMin(i, bubble) - bubble * 0.5F;
+            const glm::vec2 high = cells.CentreMin(i, bubble) + cells.CentreSpan(bubble) + bubble * 0.5F;
+            EXPECT_GE(low.x, 0.0F);
+            EXPECT_GE(low.y, 0.0F);
+            EXPECT_LE(high.x, c.area.x + 0.01F);
+            EXPECT_LE(high.y, c.area.y + 0.01F);
+        }
+    }
+    // An area too small for them all still gives every bubble a cell, inside the area.
+    const BubbleCells tight = LayOutBubbleCells({300.0F, 300.0F}, bubble, 8);
+    EXPECT_GE(tight.Count(), 8);
+    EXPECT_LE(tight.CentreMin(tight.Count() - 1, bubble).y, 300.0F);
+}
+
+// On screens of several shapes, a full storage's bubbles drift for a while: each stays in the room around the
+// planet, clear of the header, the side buttons, the building buttons and the bars, and none covers another.
+TEST_F(Bubbles, AFullStoragesBubblesKeepClearOfTheInterfaceAndOfEachOther) {
+    const platform::ScreenMetrics start = platform::Screen();
+    const glm::vec2 screens[] = {
+        {1080.0F, 1920.0F}, {1080.0F, 2400.0F}, {540.0F, 960.0F}, {1920.0F, 1080.0F}};
+    const char* const kInterface[] = {
+        "StatsPanel",
+        "PlanetUI/PlanetHeader/PlanetText",
+        "PlanetUI/PlanetHeader/Score",
+        "PlanetUI/PlanetHeader/ProductionLine",
+        "PlanetUI/PlanetHeader/StorageBar",
+        "PlanetUI/PlanetHeader/PlanetLeftButton",
+        "PlanetUI/PlanetHeader/PlanetRightButton",
+        "PlanetUI/BuildButtons",
+        "PlanetUI/BottomPanel",
+    };
+    const auto overlap = [](const platform::Rect& a, const platform::Rect& b) {
+        return a.min.x < b.max.x - 0.5F && b.min.x < a.max.x - 0.5F && a.min.y < b.max.y - 0.5F &&
+               b.min.y < a.max.y - 0.5F;
+    };
+    platform::Node* safe = base->Canvas()->Find("SafeAreaPanel");
+    ASSERT_NE(safe, nullptr);
+    for (const glm::vec2 screen : screens) {
+        SCOPED_TRACE(testing::Message() << screen.x << "x" << screen.y);
+        platform::Screen().size_px = screen;
+        platform::Screen().safe_area_px = {{0.0F, 0.0F}, screen};
+        SetStorage(0);
+        SetStorage(2000);
+        ASSERT_EQ(spawner->GetNumActive(), 8);
+        const platform::Rect area = spawner->GetNode().GetComponent<platform::RectTransform>()->CanvasRect();
+        for (int step = 0; step < 30; ++step) {
+            game.RunFrames(12);  // six seconds in all: a few new drift points each
+            const std::vector<Bubble*> shown = Active(*spawner);
+            ASSERT_EQ(shown.size(), 8U);
+            for (size_t i = 0; i < shown.size(); ++i) {
+                const platform::Rect own = shown[i]->rt->CanvasRect();
+                ASSERT_TRUE(own.min.x >= area.min.x - 0.5F && own.min.y >= area.min.y - 0.5F &&
+                            own.max.x <= area.max.x + 0.5F && own.max.y <= area.max.y + 0.5F)
+                    << "bubble " << i << " left its area at step " << step;
+                for (size_t j = i + 1; j < shown.size(); ++j) {
+                    ASSERT_FALSE(overlap(own, shown[j]->rt->CanvasRect()))
+                        << "bubbles " << i << " and " << j << " at step " << step;
+                }
+                for (const char* path : kInterface) {
+                    const platform::Node* node = safe->FindPath(path);
+                    ASSERT_NE(node, nullptr) << path;
+                    ASSERT_FALSE(overlap(own, node->GetComponent<platform::RectTransform>()->CanvasRect()))
+                        << "bubble " << i << " over " << path << " at step " << step;
+                }
+            }
+        }
+    }
+    platform::Screen() = start;
 }
 
 TEST_F(Bubbles, PoppingOneOfThreeMovesItsIntegerShare) {
