@@ -25,6 +25,14 @@ float RoundedBox(glm::vec2 p, glm::vec2 half, float radius) {
     return glm::length(glm::max(q, glm::vec2(0.0F))) + std::min(std::max(q.x, q.y), 0.0F) - radius;
 }
 
+// Distance to the segment from `a` to `b`.
+float Segment(glm::vec2 p, glm::vec2 a, glm::vec2 b) {
+    const glm::vec2 pa = p - a;
+    const glm::vec2 ba = b - a;
+    const float along = std::clamp(glm::dot(pa, ba) / glm::dot(ba, ba), 0.0F, 1.0F);
+    return glm::length(pa - ba * along);
+}
+
 // Distance to a triangle pointing along +x that fills a box of half size `half`.
 float TriangleRight(glm::vec2 p, glm::vec2 half) {
     // Edges: the left side x = -half.x and the two slanted sides meeting at (half.x, 0).
@@ -65,14 +73,23 @@ std::optional<RgbaImage> DrawShape(const ShapeRecipe& recipe) {
         });
     }
     if (shape == "button") {
+        // Lit from above: a light band along the top edge and a darker lip along the bottom, each within the
+        // corner radius of its edge and easing into the flat middle. A stretched (9-sliced) button then has
+        // the same flat colour over all its middle, with no seam where the slices meet.
         return Paint(w, h, [&](glm::vec2 p, glm::vec2 half) {
             const float sd = RoundedBox(p, half - 1.0F, radius);
-            const float t = (p.y + half.y) / (2.0F * half.y);  // 0 at the top
-            float shade = glm::mix(1.0F, 0.78F, t);
-            // A light line under the top edge and a darker lip at the bottom give it some depth.
-            const float edge = -sd;
-            if (edge < thickness) {
-                shade *= p.y < 0.0F ? 1.0F : 0.8F;
+            const float band = std::max(radius, 1.0F);
+            const float from_top = p.y + half.y;
+            const float from_bottom = half.y - p.y;
+            const auto ease = [band](float d) {
+                const float t = std::clamp(1.0F - d / band, 0.0F, 1.0F);
+                return t * t * (3.0F - 2.0F * t);
+            };
+            float shade = 0.88F;
+            shade = glm::mix(shade, 1.0F, ease(from_top));
+            shade = glm::mix(shade, 0.72F, ease(from_bottom));
+            if (-sd < thickness && from_bottom < band) {
+                shade *= 0.82F;
             }
             return glm::vec4(glm::vec3(shade), Cover(sd));
         });
@@ -142,6 +159,18 @@ std::optional<RgbaImage> DrawShape(const ShapeRecipe& recipe) {
                 box = {box.y, box.x};
             }
             return glm::vec4(1.0F, 1.0F, 1.0F, Cover(TriangleRight(q, box)));
+        });
+    }
+    if (shape == "chevron_right" || shape == "chevron_left") {
+        // Two thick strokes with round ends meeting at a point: the arrow of a "next" or "back" button.
+        return Paint(w, h, [&](glm::vec2 p, glm::vec2 half) {
+            const glm::vec2 q{shape == "chevron_left" ? -p.x : p.x, p.y};
+            const float stroke = std::min(half.x, half.y) * 0.2F;
+            const glm::vec2 tip{half.x * 0.32F, 0.0F};
+            const glm::vec2 top{-half.x * 0.22F, -half.y * 0.6F};
+            const glm::vec2 bottom{top.x, -top.y};
+            const float d = std::min(Segment(q, top, tip), Segment(q, bottom, tip)) - stroke;
+            return glm::vec4(1.0F, 1.0F, 1.0F, Cover(d));
         });
     }
     if (shape == "dash") {

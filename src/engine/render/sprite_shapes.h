@@ -12,7 +12,8 @@ namespace engine {
 // `shape` is one of: "rounded_rect" (panel: fill with a brighter rim), "button" (rounded, lit from above),
 // "pill" (ends fully round), "circle", "ring", "glow" (soft radial falloff), "halo" (solid to 70 % of the
 // radius, then fading: a planet's atmosphere), "sparkle" (four-pointed star), "bubble" (clear sphere with a
-// highlight), "triangle_left", "triangle_right", "triangle_down", "dash" (one dash and one gap per width),
+// highlight), "triangle_left", "triangle_right", "triangle_down", "chevron_left", "chevron_right" (the
+// arrow of a back or next button), "dash" (one dash and one gap per width),
 // "solid_line" (soft edges across), "arrow_line" (a chevron per width). All are white so a tint colours them.
 struct ShapeRecipe {
     std::string shape;

@@ -24,6 +24,9 @@ namespace {
 
 // The build camera's height over the planet (the interface above and below leaves the planet its middle).
 constexpr float kBuildCameraHeight = 1.4F;
+// The camera looks straight at the planet, so the planet sits in the middle of the screen (a sideways
+// offset would only pay with a turned camera).
+constexpr float kBuildCameraOffsetX = 0.0F;
 constexpr float kColonyViewX = -199.4F;
 constexpr float kZoomInDelay = 5.0F;  // s after a purchase before the camera closes in
 
@@ -105,7 +108,8 @@ void Base::PlaceBuildCamera(bool snap) {
     const bool main = current->IsMainPlanet();
     platform::Transform& transform = camera_node->GetTransform();
     glm::vec3 position = transform.local_position;
-    const float target_x = main ? static_cast<float>(current->id) * kPlanetSpacing + 0.6F : kColonyViewX;
+    const float target_x =
+        main ? static_cast<float>(current->id) * kPlanetSpacing + kBuildCameraOffsetX : kColonyViewX;
     position.x = snap ? target_x : Lerp(position.x, target_x, dt * 10.0F);
     position.y = snap ? kBuildCameraHeight : Lerp(position.y, kBuildCameraHeight, dt * 5.0F);
     position.z = planetCamDist;

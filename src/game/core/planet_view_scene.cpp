@@ -77,7 +77,7 @@ void BuildPlanetViews(platform::Node& root, platform::Node& build_view) {
     camera.clear = platform::Camera::Clear::DepthOnly;
     camera.culling_mask = LayerBit(0);
     camera.depth = 0;
-    camera_node.GetTransform().local_position = {0.6F, 1.4F, 23.0F};
+    camera_node.GetTransform().local_position = {0.0F, 1.4F, 23.0F};
     camera_node.SetActive(false);
 
     platform::Node& light = build_view.AddChild("StarLight");

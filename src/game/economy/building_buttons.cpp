@@ -40,7 +40,7 @@ void BaseEconomy::UpdateBuildingsButtons() {
         const BuildButtonsPanel::BuildingButtonUI& ui = buttons.buildingButtons[static_cast<size_t>(k)];
         if (!players) {
             ui::Show(ui.root, false);
-            ui::Show(ui.price, false);
+            BuildButtonsPanel::ShowPriceRow(ui, BuildButtonsPanel::PriceRow::Hidden);
             ui::Show(ui.production, false);
             SetPressable(ui.button, false);
             ui::Show(buttons.BuildingNewMark, false);
@@ -55,7 +55,8 @@ void BaseEconomy::UpdateBuildingsButtons() {
                 ui.price->text = "? ";
                 ui.price->color = ui::kRed;
             }
-            ui::Show(ui.price, teaser);
+            BuildButtonsPanel::ShowPriceRow(
+                ui, teaser ? BuildButtonsPanel::PriceRow::Unknown : BuildButtonsPanel::PriceRow::Hidden);
             ui::Show(ui.production, false);
             SetPressable(ui.button, teaser);
             continue;
@@ -63,7 +64,7 @@ void BaseEconomy::UpdateBuildingsButtons() {
         ui::Show(ui.root, true);
         if (k > 0 && previous_count == 0) {
             // A kind opens only after one building of the kind before it.
-            ui::Show(ui.price, false);
+            BuildButtonsPanel::ShowPriceRow(ui, BuildButtonsPanel::PriceRow::Hidden);
             ui::Show(ui.production, false);
             SetPressable(ui.button, false);
             continue;
@@ -76,7 +77,7 @@ void BaseEconomy::UpdateBuildingsButtons() {
         if (ui.production != nullptr && static_cast<size_t>(k) < planet->buildings_dps.size()) {
             ui.production->text = "+" + FormatCurrency(planet->buildings_dps[static_cast<size_t>(k)]) + "/s";
         }
-        ui::Show(ui.price, true);
+        BuildButtonsPanel::ShowPriceRow(ui, BuildButtonsPanel::PriceRow::Price);
         ui::Show(ui.production, true);
         if (buttons.BuildingNewMark != nullptr && ui.root != nullptr) {
             if (planet->BuildingCount(k) == 0) {

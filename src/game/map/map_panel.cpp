@@ -20,8 +20,15 @@ namespace starhold {
 
 namespace {
 
-const platform::Color kBottomBlue{0.08F, 0.16F, 0.42F, 0.88F};
-const platform::Color kBottomRed{0.42F, 0.08F, 0.10F, 0.88F};
+// The player's base: a brighter blue. Another's: the game's own panel, since a planet not yet owned is no
+// danger; its title keeps the owner's colour, but a neutral owner's grey turns to the panel's text colour.
+const platform::Color kBottomBlue{0.08F, 0.16F, 0.42F, 0.92F};
+const platform::Color kBottomOthers = ui::kWindowPanel;
+
+platform::Color PanelTitleColor(int owner) {
+    const platform::Color color = SpaceObject::GetTitleColor(owner);
+    return color.r == color.g && color.g == color.b ? ui::kText : color;
+}
 
 void SetBottomColor(const platform::Color& color) {
     if (Worldmap::Panel().MapPanel_Bottom != nullptr) {
@@ -102,7 +109,7 @@ void BaseEconomy::ShowMapPanel(PlanetBase* base) {
     }
     if (Worldmap::Panel().MapPanel_Title != nullptr) {
         Worldmap::Panel().MapPanel_Title->text = base->GetTitle();
-        Worldmap::Panel().MapPanel_Title->color = SpaceObject::GetTitleColor(base->owner());
+        Worldmap::Panel().MapPanel_Title->color = PanelTitleColor(base->owner());
     }
     const Planet* main = base->mainPlanet != nullptr ? base->mainPlanet->realPlanet : nullptr;
     if (Worldmap::Panel().MapPanel_PlanetImage != nullptr) {
@@ -131,7 +138,7 @@ void BaseEconomy::ShowMapPanel(PlanetBase* base) {
         buy2->SetActive(false);
     }
     const bool players = base->IsPlayerOwned();
-    SetBottomColor(players ? kBottomBlue : kBottomRed);
+    SetBottomColor(players ? kBottomBlue : kBottomOthers);
     if (Worldmap::Panel().MapPanel_ManageButton != nullptr) {
         Worldmap::Panel().MapPanel_ManageButton->GetNode().SetActive(players);
     }

@@ -14,6 +14,18 @@
 
 namespace starhold {
 
+namespace {
+
+// The price row: the currency icon at the left and the price beside it.
+constexpr glm::vec2 kCurrencyAt{12.0F, 152.0F};
+constexpr glm::vec2 kCurrencySize{40.0F, 40.0F};
+constexpr glm::vec2 kPriceAt{54.0F, 148.0F};
+constexpr glm::vec2 kPriceSize{140.0F, 48.0F};
+constexpr float kRowWidth = kPriceAt.x + kPriceSize.x - kCurrencyAt.x;
+const platform::Color kUnknownOutline{0.10F, 0.12F, 0.22F, 1.0F};  // the picture of a kind not yet known
+
+}  // namespace
+
 using platform::TextAlignment;
 using ui::Box;
 using ui::Fill;
@@ -37,9 +49,9 @@ void BuildButtonsPanel::Build(platform::Node& planet_ui) {
         Picture(Box(button, kImage, {0.5F, 0.0F}, {0.5F, 0.0F}, {0.0F, 10.0F}, {96.0F, 96.0F}),
                 "icon/building/" + std::to_string(k));
         Label(Box(button, kTitle, {0.5F, 0.0F}, {0.5F, 0.0F}, {0.0F, 108.0F}, {192.0F, 40.0F}), "", 28);
-        Picture(Box(button, kCurrency, {0.0F, 0.0F}, {0.0F, 0.0F}, {12.0F, 152.0F}, {40.0F, 40.0F}),
+        Picture(Box(button, kCurrency, {0.0F, 0.0F}, {0.0F, 0.0F}, kCurrencyAt, kCurrencySize),
                 "icon/currency/0");
-        Label(Box(button, kPrice, {0.0F, 0.0F}, {0.0F, 0.0F}, {54.0F, 148.0F}, {140.0F, 48.0F}), "", 34,
+        Label(Box(button, kPrice, {0.0F, 0.0F}, {0.0F, 0.0F}, kPriceAt, kPriceSize), "", 34,
               TextAlignment::MiddleLeft, ui::kGold);
         Label(Box(button, kProduction, {0.5F, 0.0F}, {0.5F, 0.0F}, {0.0F, 198.0F}, {192.0F, 36.0F}), "", 26,
               TextAlignment::MiddleCenter, ui::kGreen);
@@ -51,6 +63,23 @@ void BuildButtonsPanel::Build(platform::Node& planet_ui) {
     Label(Fill(hint, kFirstBuildingHintText), "", 34, TextAlignment::MiddleCenter, {0.1F, 0.08F, 0.0F, 1.0F})
         .outline_width = 0.0F;
     hint.SetActive(false);
+}
+
+void BuildButtonsPanel::ShowPriceRow(const BuildingButtonUI& ui, PriceRow row) {
+    ui::Show(ui.currency, row == PriceRow::Price);
+    ui::Show(ui.price, row != PriceRow::Hidden);
+    if (ui.image != nullptr) {
+        ui.image->color = row == PriceRow::Unknown ? kUnknownOutline : ui::kText;
+    }
+    if (ui.price == nullptr) {
+        return;
+    }
+    const bool unknown = row == PriceRow::Unknown;
+    ui.price->alignment = unknown ? TextAlignment::MiddleCenter : TextAlignment::MiddleLeft;
+    if (auto* rect = ui.price->GetNode().GetComponent<platform::RectTransform>()) {
+        rect->anchored_position = unknown ? glm::vec2(kCurrencyAt.x, kPriceAt.y) : kPriceAt;
+        rect->size_delta = unknown ? glm::vec2(kRowWidth, kPriceSize.y) : kPriceSize;
+    }
 }
 
 void BuildButtonsPanel::Lookup(platform::Node* planet_ui) {

@@ -41,6 +41,11 @@ struct BuildButtonsPanel {
     platform::Node* FirstBuildingHint = nullptr;  // "Tap to build!" over button 0
     platform::Text* FirstBuildingHintText = nullptr;
 
+    // What a button's price row shows: nothing (a kind not open yet), the price beside the currency icon, or
+    // the "?" of a kind not yet known, alone in the middle of the row over the kind's dark outline.
+    enum class PriceRow { Hidden, Price, Unknown };
+    static void ShowPriceRow(const BuildingButtonUI& ui, PriceRow row);
+
     // Makes the buttons inside "PlanetUI".
     static void Build(platform::Node& planet_ui);
     // Finds the widgets under "PlanetUI"; a missing one is logged.

@@ -1,6 +1,8 @@
 // The layout of the planet view's middle (lock lines, buy button, tap hint) and its look-up.
 #include "game/ui/planet_centre_panel.h"
 
+#include "game/ui/bottom_bar_panel.h"
+#include "game/ui/build_buttons_panel.h"
 #include "game/ui/panel_lookup.h"
 #include "game/ui/ui_kit.h"
 
@@ -30,8 +32,11 @@ void PlanetCentrePanel::Build(platform::Node& planet_ui) {
     Label(Box(buy, ui::kBuyPrice, {0.5F, 1.0F}, {0.0F, 1.0F}, {-62.0F, -8.0F}, {240.0F, 62.0F}), "", 48,
           TextAlignment::MiddleLeft, ui::kGold);
     buy.SetActive(false);
+    // Under the planet, just above the building buttons: the planet itself stays clear for the finger.
+    constexpr float kAboveButtons =
+        BottomBarPanel::kHeight + BuildButtonsPanel::kAboveBottomBar + BuildButtonsPanel::kHeight + 12.0F;
     platform::Node& tap =
-        Box(planet_ui, kTapHint, {0.5F, 0.5F}, {0.5F, 0.5F}, {0.0F, 180.0F}, {800.0F, 80.0F});
+        Box(planet_ui, kTapHint, {0.5F, 1.0F}, {0.5F, 1.0F}, {0.0F, -kAboveButtons}, {1000.0F, 64.0F});
     Label(tap, "", 44, TextAlignment::MiddleCenter, ui::kGold);
     tap.SetActive(false);
 }

@@ -23,9 +23,9 @@ void PlanetHeaderPanel::Build(platform::Node& planet_ui) {
         platform::Node& arrow =
             Box(header, left ? kPlanetLeftButton : kPlanetRightButton, {left ? 0.0F : 1.0F, 0.0F},
                 {left ? 0.0F : 1.0F, 0.0F}, {left ? 8.0F : -8.0F, 6.0F}, {110.0F, 110.0F});
-        MakeButton(arrow, {0.07F, 0.10F, 0.24F, 0.7F}, "ui/circle");
-        Picture(Box(arrow, "Icon", {0.5F, 0.5F}, {0.5F, 0.5F}, {0.0F, 0.0F}, {60.0F, 60.0F}),
-                left ? "icon/left" : "icon/right");
+        MakeButton(arrow, ui::kButton, "ui/circle");
+        Picture(Box(arrow, "Icon", {0.5F, 0.5F}, {0.5F, 0.5F}, {0.0F, 0.0F}, {64.0F, 64.0F}),
+                left ? "ui/chevron_left" : "ui/chevron_right");
         if (!left) {
             ui::NewMark(arrow, kPlanetNewMark);
         }

@@ -23,6 +23,7 @@ using ui::Box;
 using ui::Fill;
 using ui::Label;
 using ui::MakeButton;
+using ui::Paragraph;
 using ui::Picture;
 
 constexpr float kPagesTop = 330.0F;      // canvas units from the panel's top
@@ -45,13 +46,15 @@ void ItemCell(platform::Node& content, int index) {
         Box(content, std::string(ShopPanel::kItem) + std::to_string(index), {0.0F, 0.5F}, {0.0F, 0.5F},
             {kShopListPaddingLeft + static_cast<float>(index) * (kShopCellWidth + kShopCellSpacing), 0.0F},
             {kShopCellWidth, kItemsHeight});
-    Picture(cell, "ui/panel", ui::kPanel);
+    Picture(cell, "ui/panel", ui::kWindowPanel);
     Picture(Box(cell, ShopPanel::kIcon, {0.5F, 0.0F}, {0.5F, 0.0F}, {0.0F, 40.0F}, {200.0F, 200.0F}), "");
     Label(Box(cell, ShopPanel::kIconText, {0.5F, 0.0F}, {0.5F, 0.0F}, {0.0F, 250.0F}, {280.0F, 60.0F}), "",
           30, TextAlignment::MiddleCenter, ui::kGreen);
-    Label(Box(cell, ShopPanel::kTitle, {0.5F, 0.0F}, {0.5F, 0.0F}, {0.0F, 330.0F}, {280.0F, 100.0F}), "", 40);
-    Label(Box(cell, ShopPanel::kDescription, {0.5F, 0.0F}, {0.5F, 0.0F}, {0.0F, 450.0F}, {270.0F, 340.0F}),
-          "", 28, TextAlignment::TopCenter, ui::kTextDim);
+    Paragraph(Box(cell, ShopPanel::kTitle, {0.5F, 0.0F}, {0.5F, 0.0F}, {0.0F, 330.0F}, {280.0F, 100.0F}), "",
+              40, TextAlignment::MiddleCenter);
+    Paragraph(
+        Box(cell, ShopPanel::kDescription, {0.5F, 0.0F}, {0.5F, 0.0F}, {0.0F, 450.0F}, {270.0F, 340.0F}), "",
+        28, TextAlignment::TopCenter, ui::kTextDim);
     platform::Node& price =
         Box(cell, ShopPanel::kPrice, {0.5F, 1.0F}, {0.5F, 1.0F}, {24.0F, -170.0F}, {180.0F, 70.0F});
     Label(price, "", 44, TextAlignment::MiddleLeft, ui::kGold);
@@ -71,7 +74,7 @@ void GoldPackCell(platform::Node& page, int index) {
         Box(page, std::string(ShopPanel::kPack) + std::to_string(index), {0.5F, 0.0F}, {0.5F, 0.0F},
             {column * (kPackWidth + kPackSpacing), 60.0F + row * (kPackHeight + kPackSpacing)},
             {kPackWidth, kPackHeight});
-    Picture(cell, "ui/panel", ui::kPanel);
+    Picture(cell, "ui/panel", ui::kWindowPanel);
     Picture(Box(cell, ShopPanel::kIcon, {0.5F, 0.0F}, {0.5F, 0.0F}, {0.0F, 40.0F}, {180.0F, 180.0F}),
             "icon/gold");
     Label(Box(cell, ShopPanel::kAmount, {0.5F, 0.0F}, {0.5F, 0.0F}, {0.0F, 230.0F}, {420.0F, 80.0F}), "", 60,
@@ -88,18 +91,20 @@ void GoldPackCell(platform::Node& page, int index) {
 
 void ShopPanel::Build(platform::Node& safe_area) {
     platform::Node& shop_panel = Fill(safe_area, kRoot);
-    // The dark background takes every touch, so nothing below the shop reacts while it is open.
-    Picture(Fill(shop_panel, "Background"), "", ui::kPanelDark);
+    // The background covers the whole screen and takes every touch, so nothing below the shop shows or reacts
+    // while it is open; everything else keeps to the column, whatever the screen's shape.
+    Picture(Fill(shop_panel, "Background"), "", ui::kScreenBackground);
+    constexpr float kColumnEdge = ui::kColumnWidth / 2.0F;
     Label(Box(shop_panel, "Title", {0.5F, 0.0F}, {0.5F, 0.0F}, {0.0F, 50.0F}, {700.0F, 110.0F}),
           Localize("shop_title"), 64);
-    platform::Node& back =
-        Box(shop_panel, kBackButton, {0.0F, 0.0F}, {0.0F, 0.0F}, {30.0F, 50.0F}, {130.0F, 110.0F});
+    platform::Node& back = Box(shop_panel, kBackButton, {0.5F, 0.0F}, {0.0F, 0.0F},
+                               {30.0F - kColumnEdge, 50.0F}, {130.0F, 110.0F});
     MakeButton(back, ui::kButton);
-    Picture(Box(back, "Icon", {0.5F, 0.5F}, {0.5F, 0.5F}, {0.0F, 0.0F}, {64.0F, 64.0F}), "icon/left");
+    Picture(Box(back, "Icon", {0.5F, 0.5F}, {0.5F, 0.5F}, {0.0F, 0.0F}, {64.0F, 64.0F}), "ui/chevron_left");
     // The balance stays in sight while the shop covers the stats panel.
     platform::Node& balance =
-        Box(shop_panel, kBalance, {1.0F, 0.0F}, {1.0F, 0.0F}, {-30.0F, 50.0F}, {250.0F, 110.0F});
-    Picture(balance, "ui/panel_small", ui::kPanel);
+        Box(shop_panel, kBalance, {0.5F, 0.0F}, {1.0F, 0.0F}, {kColumnEdge - 30.0F, 50.0F}, {250.0F, 110.0F});
+    Picture(balance, "ui/panel_small", ui::kWindowPanel);
     Picture(Box(balance, "Icon", {0.0F, 0.5F}, {0.0F, 0.5F}, {12.0F, 0.0F}, {70.0F, 70.0F}), "icon/gold");
     Label(Box(balance, kBalanceText, {0.0F, 0.5F}, {0.0F, 0.5F}, {92.0F, 0.0F}, {150.0F, 80.0F}), "0", 44,
           TextAlignment::MiddleLeft, ui::kGold);
@@ -107,8 +112,11 @@ void ShopPanel::Build(platform::Node& safe_area) {
     Tab(shop_panel, kGoldTab, Localize("shop_gold_tab"), 0.0F, 10.0F);
 
     platform::Node& items = Box(shop_panel, kItemsPage, {0.5F, 0.0F}, {0.5F, 0.0F}, {0.0F, kPagesTop},
-                                {1080.0F, kItemsHeight + 40.0F});
+                                {ui::kColumnWidth, kItemsHeight + 40.0F});
     platform::Node& list = Fill(items, kItemsList);
+    // A list that does not scroll itself (the shop's own drag moves the cells): it keeps the cells that are
+    // scrolled aside from showing, or catching a finger, outside the column.
+    list.AddComponent<platform::ScrollList>().interactable = false;
     const float content_width = kShopListPaddingLeft + kShopListPaddingRight +
                                 (kShopCellWidth + kShopCellSpacing) * kShopVisibleItems;
     platform::Node& content =
@@ -119,7 +127,7 @@ void ShopPanel::Build(platform::Node& safe_area) {
     }
 
     platform::Node& gold = Box(shop_panel, kGoldPage, {0.5F, 0.0F}, {0.5F, 0.0F}, {0.0F, kPagesTop},
-                               {1080.0F, 2.0F * kPackHeight + kPackSpacing + 120.0F});
+                               {ui::kColumnWidth, 2.0F * kPackHeight + kPackSpacing + 120.0F});
     for (int i = 0; i < kGoldPacks; ++i) {
         GoldPackCell(gold, i);
     }

@@ -32,7 +32,7 @@ void BuildEntryTemplate(platform::Node& grid) {
     const float right = 14.0F;
     rect->size_delta = {-(left + right), -8.0F};
     rect->anchored_position = {(left - right) / 2.0F, 0.0F};
-    ui::Label(text, "", kEntryFontSize, platform::TextAlignment::MiddleLeft);
+    ui::Paragraph(text, "", kEntryFontSize, platform::TextAlignment::MiddleLeft);
     entry.SetActive(false);
 }
 
@@ -56,8 +56,8 @@ void BuildSpaceLog(platform::Node& safe_area) {
     rect.anchor_max = {1.0F, 0.0F};
     rect.size_delta = {-80.0F, 220.0F};
     rect.anchored_position = {0.0F, 0.0F};
-    platform::Text& label = ui::Label(ui::Fill(caption, "Text"), "", kCaptionFontSize,
-                                      platform::TextAlignment::MiddleCenter, ui::kGold);
+    platform::Text& label = ui::Paragraph(ui::Fill(caption, "Text"), "", kCaptionFontSize,
+                                          platform::TextAlignment::MiddleCenter, ui::kGold);
     label.outline_width = 3.0F;
     caption.SetActive(false);
     god.AddComponent<GodMessage>();

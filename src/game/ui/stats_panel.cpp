@@ -39,12 +39,16 @@ void StatsPanel::Build(platform::Node& safe_area) {
     platform::Node& badge = Box(level, kLevelBadge, {0.0F, 0.5F}, {0.0F, 0.5F}, {8.0F, 0.0F}, {80.0F, 80.0F});
     Picture(badge, "ui/circle", ui::kButton);
     Label(Fill(badge, kLevelText), "1", 44);
+    // The bar's own line says the population and what the next level needs; the bare number over it would
+    // only repeat it, so it is kept for the code that writes it but not shown.
     Label(Box(level, kPopulationText, {0.0F, 0.0F}, {0.0F, 0.0F}, {100.0F, 6.0F}, {300.0F, 40.0F}), "0", 30,
-          TextAlignment::MiddleLeft, ui::kTextDim);
+          TextAlignment::MiddleLeft, ui::kTextDim)
+        .GetNode()
+        .SetActive(false);
     platform::Node& slider =
-        Box(level, kLevelSlider, {0.0F, 1.0F}, {0.0F, 1.0F}, {100.0F, -10.0F}, {300.0F, 36.0F});
+        Box(level, kLevelSlider, {0.0F, 0.5F}, {0.0F, 0.5F}, {100.0F, 0.0F}, {304.0F, 56.0F});
     slider.AddComponent<platform::Slider>().interactable = false;
-    Label(Fill(slider, kLevelSliderText), "", 22);
+    Label(Fill(slider, kLevelSliderText, 6.0F), "", 26);
     ui::NewMark(level, kStatsNewMark);
 
     platform::Node& settings =

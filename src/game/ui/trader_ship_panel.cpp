@@ -1,5 +1,5 @@
-// Layout of the trader ship's panel (its button, the two info panels and the points ships fly between) and
-// its look-up.
+// Layout of the trader ship's panel (its button with the seconds counter, the goods and the owner's two
+// info panels, which all travel with it, and the points ships fly between) and its look-up.
 #include "game/ui/trader_ship_panel.h"
 
 #include <string>
@@ -16,11 +16,12 @@ namespace starhold {
 namespace {
 
 constexpr int kGoodsIcons = 10;  // one per 10 hit points
+constexpr int kGoodsPerRow = 5;  // two rows, no wider than the ship
 constexpr float kGoodsIconSize = 30.0F;
 constexpr glm::vec2 kShipSize{200.0F, 200.0F};  // a big target for a finger
-constexpr glm::vec2 kInfoSize{470.0F, 110.0F};
-constexpr float kInfoUpperTop = 600.0F;     // below the planet's header
-constexpr float kInfoLowerBottom = 690.0F;  // above the building buttons and the bottom bar
+constexpr glm::vec2 kCounterSize{150.0F, 52.0F};
+constexpr glm::vec2 kInfoSize{340.0F, 84.0F};
+constexpr float kGap = 6.0F;
 const platform::Color kInvisible{1.0F, 1.0F, 1.0F, 0.0F};
 
 // Where ships come from (off the left and right edges, two heights each) and the point in front of the
@@ -50,15 +51,20 @@ void BuildPoint(platform::Node& panel, std::string_view name, const Point& point
     ui::Box(panel, name, point.anchor, {0.5F, 0.5F}, point.offset, {2.0F, 2.0F});
 }
 
-void BuildInfoPanel(platform::Node& parent, std::string_view name, glm::vec2 anchor, glm::vec2 position) {
-    platform::Node& info = ui::Box(parent, name, anchor, anchor, position, kInfoSize);
-    ui::Picture(info, "ui/panel_small", ui::kPanel).raycast_target = false;
+// The owner of the ship, travelling with it: below the ship and its goods (`below`) or above its counter.
+void BuildInfoPanel(platform::Node& ship, std::string_view name, bool below) {
+    const float goods_height = kGoodsIconSize * static_cast<float>(kGoodsIcons / kGoodsPerRow);
+    platform::Node& info =
+        below ? ui::Box(ship, name, {0.5F, 1.0F}, {0.5F, 0.0F}, {0.0F, goods_height + 2.0F * kGap}, kInfoSize)
+              : ui::Box(ship, name, {0.5F, 0.0F}, {0.5F, 1.0F}, {0.0F, -(kCounterSize.y + 3.0F * kGap)},
+                        kInfoSize);
+    ui::Picture(info, "ui/panel_small", ui::kWindowPanel).raycast_target = false;
     platform::Node& picture = ui::Box(info, TraderShipPanel::kInfoPicture, {0.0F, 0.5F}, {0.0F, 0.5F},
-                                      {12.0F, 0.0F}, {86.0F, 86.0F});
+                                      {10.0F, 0.0F}, {68.0F, 68.0F});
     ui::Picture(picture, "icon/civ/0").raycast_target = false;
     platform::Node& name_node = ui::Box(info, TraderShipPanel::kInfoName, {0.0F, 0.5F}, {0.0F, 0.5F},
-                                        {112.0F, 0.0F}, {kInfoSize.x - 124.0F, kInfoSize.y - 12.0F});
-    ui::Label(name_node, "", 36, platform::TextAlignment::MiddleLeft, ui::kGold);
+                                        {88.0F, 0.0F}, {kInfoSize.x - 98.0F, kInfoSize.y - 12.0F});
+    ui::Label(name_node, "", 32, platform::TextAlignment::MiddleLeft, ui::kGold);
     info.SetActive(false);
 }
 
@@ -70,19 +76,31 @@ void BuildShipButton(platform::Node& parent) {
     ship.AddComponent<CargoShipButton>();
     platform::Node& root = ui::Fill(ship, TraderShipPanel::kShipImageRoot);
     ui::Picture(ui::Fill(root, TraderShipPanel::kShipImage, 24.0F), "icon/trader").raycast_target = false;
-    platform::Node& counter =
-        ui::Box(ship, "Strike", {0.5F, 0.0F}, {0.5F, 1.0F}, {0.0F, 8.0F}, {140.0F, 52.0F});
+    // The seconds until the ship leaves, marked with a clock.
+    platform::Node& counter = ui::Box(ship, "Strike", {0.5F, 0.0F}, {0.5F, 1.0F}, {0.0F, kGap}, kCounterSize);
     ui::Picture(counter, "ui/panel_small", ui::kPanelDark).raycast_target = false;
-    ui::Label(ui::Fill(counter, TraderShipPanel::kStrikeText), "8", 36);
-    const float row_width = static_cast<float>(kGoodsIcons) * kGoodsIconSize;
-    platform::Node& goods = ui::Box(ship, TraderShipPanel::kGoods, {0.5F, 1.0F}, {0.5F, 0.0F}, {0.0F, -6.0F},
-                                    {row_width, kGoodsIconSize});
+    ui::Picture(ui::Box(counter, "Icon", {0.0F, 0.5F}, {0.0F, 0.5F}, {10.0F, 0.0F}, {38.0F, 38.0F}),
+                "icon/time")
+        .raycast_target = false;
+    ui::Label(ui::Box(counter, TraderShipPanel::kStrikeText, {0.0F, 0.5F}, {0.0F, 0.5F}, {56.0F, 0.0F},
+                      {kCounterSize.x - 66.0F, kCounterSize.y - 8.0F}),
+              "8", 36);
+    const float row_width = static_cast<float>(kGoodsPerRow) * kGoodsIconSize;
+    const float rows = static_cast<float>(kGoodsIcons / kGoodsPerRow);
+    platform::Node& goods = ui::Box(ship, TraderShipPanel::kGoods, {0.5F, 1.0F}, {0.5F, 0.0F}, {0.0F, kGap},
+                                    {row_width, rows * kGoodsIconSize});
     for (int i = 0; i < kGoodsIcons; ++i) {
-        platform::Node& icon = ui::Box(goods, "Good" + std::to_string(i), {0.0F, 0.5F}, {0.0F, 0.5F},
-                                       {static_cast<float>(i) * kGoodsIconSize, 0.0F},
+        const auto column = static_cast<float>(i % kGoodsPerRow);
+        const auto row = static_cast<float>(i / kGoodsPerRow);
+        platform::Node& icon = ui::Box(goods, "Good" + std::to_string(i), {0.0F, 0.0F}, {0.0F, 0.0F},
+                                       {column * kGoodsIconSize, row * kGoodsIconSize},
                                        {kGoodsIconSize - 2.0F, kGoodsIconSize - 2.0F});
         ui::Picture(icon, "icon/currency/0").raycast_target = false;
     }
+    // A ship from the upper half of the screen heads down toward the planet: its owner shows under it; one
+    // from the lower half has its owner above.
+    BuildInfoPanel(ship, TraderShipPanel::kInfoUpper, true);
+    BuildInfoPanel(ship, TraderShipPanel::kInfoLower, false);
     ship.SetActive(false);
 }
 
@@ -95,8 +113,6 @@ void TraderShipPanel::Build(platform::Node& safe_area) {
         BuildPoint(panel, StartPoint(index++), point);
     }
     BuildPoint(panel, kTargetPoint, kTarget);
-    BuildInfoPanel(panel, kInfoUpper, {1.0F, 0.0F}, {-16.0F, kInfoUpperTop});
-    BuildInfoPanel(panel, kInfoLower, {1.0F, 1.0F}, {-16.0F, -kInfoLowerBottom});
     BuildShipButton(panel);
 }
 

@@ -1,6 +1,8 @@
 // Widget builders shared by every panel of the interface.
 #include "game/ui/ui_kit.h"
 
+#include <algorithm>
+
 #include "game/core/safeguards.h"
 
 namespace starhold::ui {
@@ -52,7 +54,17 @@ platform::Text& Label(platform::Node& node, const std::string& text, int font_si
     label.color = color;
     label.outline_width = 2.0F;
     label.outline_color = kOutline;
+    label.wrap = false;
+    label.shrink_to_fit = true;
+    label.min_font_size = std::max(12, static_cast<int>(static_cast<float>(font_size) * kShrinkFloor));
     return label;
+}
+
+platform::Text& Paragraph(platform::Node& node, const std::string& text, int font_size,
+                          platform::TextAlignment alignment, platform::Color color) {
+    platform::Text& paragraph = Label(node, text, font_size, alignment, color);
+    paragraph.wrap = true;
+    return paragraph;
 }
 
 platform::Button& MakeButton(platform::Node& node, platform::Color color, const std::string& sprite) {

@@ -27,6 +27,12 @@ inline const platform::Color kGold{1.0F, 0.84F, 0.30F, 1.0F};
 inline const platform::Color kGreen{0.60F, 0.95F, 0.60F, 1.0F};
 inline const platform::Color kRed{1.0F, 0.35F, 0.35F, 1.0F};
 inline const platform::Color kOutline{0.02F, 0.03F, 0.10F, 0.85F};
+// What lies under a window over the game: dim enough that nothing behind it reads, and the window's solid
+// panel.
+inline const platform::Color kBackdrop{0.0F, 0.0F, 0.02F, 0.86F};
+inline const platform::Color kWindowPanel{0.08F, 0.12F, 0.30F, 1.0F};
+// The shop covers the whole screen.
+inline const platform::Color kScreenBackground{0.02F, 0.03F, 0.09F, 1.0F};
 
 // The portrait column the interface is laid out in, canvas units wide; on a wider screen it stays centred.
 inline constexpr float kColumnWidth = 1080.0F;
@@ -43,10 +49,17 @@ platform::Node& Column(platform::Node& parent, std::string_view name, float widt
                        float bottom = 0.0F);
 // A picture on the node (empty sprite: a plain rectangle of `color`).
 platform::Image& Picture(platform::Node& node, const std::string& sprite, platform::Color color = kText);
-// A text on the node, outlined so it reads over the planet.
+// A line of text on the node, outlined so it reads over the planet. It keeps to one line (and to its own
+// line breaks) and shrinks to fit its rect, down to kShrinkFloor of its size.
 platform::Text& Label(platform::Node& node, const std::string& text, int font_size,
                       platform::TextAlignment alignment = platform::TextAlignment::MiddleCenter,
                       platform::Color color = kText);
+// The same for running text (window texts, descriptions): it breaks into lines at spaces and shrinks when its
+// lines would not fit the rect's height.
+platform::Text& Paragraph(platform::Node& node, const std::string& text, int font_size,
+                          platform::TextAlignment alignment = platform::TextAlignment::TopCenter,
+                          platform::Color color = kText);
+inline constexpr float kShrinkFloor = 0.6F;  // the smallest share of its size a text shrinks to
 // A button with a rounded background; its picture catches the pointer.
 platform::Button& MakeButton(platform::Node& node, platform::Color color = kButton,
                              const std::string& sprite = "ui/button");

@@ -17,14 +17,15 @@ using ui::Box;
 using ui::Fill;
 using ui::Label;
 using ui::MakeButton;
+using ui::Paragraph;
 using ui::Picture;
 
-// A dimmed screen that catches every touch, with a centred panel on it.
+// A screen dimmed so far that nothing behind it reads, catching every touch, with a solid panel on it.
 platform::Node& BuildWindow(platform::Node& safe, std::string_view name, glm::vec2 size) {
     platform::Node& window = Fill(safe, name);
-    Picture(window, "", {0.0F, 0.0F, 0.02F, 0.6F});
+    Picture(window, "", ui::kBackdrop);
     platform::Node& panel = Box(window, WindowsPanel::kPanel, {0.5F, 0.5F}, {0.5F, 0.5F}, {0.0F, 0.0F}, size);
-    Picture(panel, "ui/panel", {0.08F, 0.12F, 0.30F, 0.97F});
+    Picture(panel, "ui/panel", ui::kWindowPanel);
     window.SetActive(false);
     return panel;
 }
@@ -41,8 +42,8 @@ void BuildInfoWindow(platform::Node& safe) {
     platform::Node& panel = BuildWindow(safe, WindowsPanel::kInfoWindow, {920.0F, 760.0F});
     Label(Box(panel, WindowsPanel::kTitle, {0.5F, 0.0F}, {0.5F, 0.0F}, {0.0F, 36.0F}, {840.0F, 90.0F}), "",
           54, TextAlignment::MiddleCenter, ui::kGold);
-    Label(Box(panel, WindowsPanel::kText, {0.5F, 0.0F}, {0.5F, 0.0F}, {0.0F, 140.0F}, {820.0F, 420.0F}), "",
-          38, TextAlignment::TopCenter);
+    Paragraph(Box(panel, WindowsPanel::kText, {0.5F, 0.0F}, {0.5F, 0.0F}, {0.0F, 140.0F}, {820.0F, 420.0F}),
+              "", 38);
     WindowButton(panel, WindowsPanel::kOkButton, "OK", 0.5F, ui::kButton);
     WindowButton(panel, WindowsPanel::kYesButton, "Yes", 0.27F, ui::kButtonGreen);
     WindowButton(panel, WindowsPanel::kNoButton, "No", 0.73F, ui::kButtonRed);
@@ -56,8 +57,8 @@ void BuildEventWindow(platform::Node& safe) {
             "");
     Label(Box(panel, WindowsPanel::kTitle, {0.5F, 0.0F}, {0.5F, 0.0F}, {0.0F, 290.0F}, {840.0F, 90.0F}), "",
           54, TextAlignment::MiddleCenter, ui::kGold);
-    Label(Box(panel, WindowsPanel::kText, {0.5F, 0.0F}, {0.5F, 0.0F}, {0.0F, 390.0F}, {820.0F, 300.0F}), "",
-          38, TextAlignment::TopCenter);
+    Paragraph(Box(panel, WindowsPanel::kText, {0.5F, 0.0F}, {0.5F, 0.0F}, {0.0F, 390.0F}, {820.0F, 300.0F}),
+              "", 38);
     WindowButton(panel, WindowsPanel::kButton, "OK", 0.5F, ui::kButton);
 }
 
