@@ -10,12 +10,17 @@
 namespace engine {
 
 FontSet::FontSet(std::filesystem::path font_path, LogOnce& log)
-    : font_path_(std::move(font_path)), log_(log) {}
+    : font_path_(std::move(font_path)), log_(log), ttf_started_(TTF_Init() == 0) {}
 
-FontSet::~FontSet() = default;
+FontSet::~FontSet() {
+    fonts_.clear();
+    if (ttf_started_) {
+        TTF_Quit();
+    }
+}
 
 TtfFont* FontSet::Font(int pixel_size, int outline_px) {
-    if (font_missing_) {
+    if (font_missing_ || !ttf_started_) {
         return nullptr;
     }
     const auto key = std::make_pair(pixel_size, outline_px);

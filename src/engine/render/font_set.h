@@ -18,7 +18,7 @@ struct TtfFont;  // an open SDL_ttf font
 // DejaVu Sans Bold from Debian's fonts-dejavu-core: the interface's font unless a renderer is given another.
 inline constexpr const char* kDefaultFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
-// SDL_ttf must be started (TTF_Init) while fonts are opened and used.
+// Starts SDL_ttf for as long as it lives (SDL_ttf counts its users).
 class FontSet final : public TextMetrics {
   public:
     FontSet(std::filesystem::path font_path, LogOnce& log);
@@ -37,6 +37,7 @@ class FontSet final : public TextMetrics {
     std::filesystem::path font_path_;
     LogOnce& log_;
     bool font_missing_ = false;
+    bool ttf_started_ = false;
     std::map<std::pair<int, int>, std::unique_ptr<TtfFont>> fonts_;  // by pixel size and outline
 };
 
