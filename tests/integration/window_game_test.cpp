@@ -105,31 +105,78 @@ uint32_t MostCommon(const Image& image) {
     return Variation(image, {0, 0, image.width, image.height}).second;
 }
 
-// Widgets that must show in a screenshot: something is drawn inside each one's rect (its pixels are not one
-// flat colour, or its colour is not the screen's background).
-struct DrawnWidget {
-    const char* shot;  // "loading", "started" (the galaxy map) or "planet" (the planet view)
-    const char* path;  // scene path as in the widget-rects file
+const std::string kSafe = "Canvas/SafeAreaPanel";
+const std::string kPlanetUI = kSafe + "/PlanetUI";
+const std::string kHeader = kPlanetUI + "/PlanetHeader";
+const std::string kShop = kSafe + "/ShopPanel";
+
+// The shots of a first session and the named widgets each must show: every one is active, lies inside the
+// window and has something drawn inside its rect (its pixels are not one flat colour, or its colour is not
+// the screen's background).
+struct TourShot {
+    const char* name;
+    std::vector<std::string> drawn;  // scene paths as in the widget-rects file
 };
-const DrawnWidget kDrawnWidgets[] = {
-    {"loading", "Canvas/LoadingScreen_2/TextLoading"},
-    {"loading", "Canvas/LoadingScreen_2/Title"},
-    {"loading", "Canvas/LoadingScreen_2/Picture"},
-    {"loading", "Canvas/LoadingScreen_2/ProgressFrame"},
-    {"started", "Canvas/SafeAreaPanel/WorldmapUI/Bottom/SelectedRoot/PlanetBuyButton2"},
-    {"started", "Canvas/SafeAreaPanel/StatsPanel/GoldButton/GoldText"},
-    {"planet", "Canvas/SafeAreaPanel/StatsPanel/GoldButton/GoldText"},
-    {"planet", "Canvas/SafeAreaPanel/PlanetUI/PlanetHeader/PlanetText"},
-    {"planet", "Canvas/SafeAreaPanel/PlanetUI/PlanetHeader/Score/ScoreText"},
-    {"planet", "Canvas/SafeAreaPanel/PlanetUI/PlanetHeader/StorageBar/StorageSlider"},
-    {"planet", "Canvas/SafeAreaPanel/PlanetUI/PlanetHeader/StorageBar/StorageSlider/Title"},
-    {"planet", "Canvas/SafeAreaPanel/PlanetUI/BuildButtons/Button0"},
-    {"planet", "Canvas/SafeAreaPanel/PlanetUI/BuildButtons/Button0/Price"},
-    {"planet", "Canvas/SafeAreaPanel/PlanetUI/BuildButtons/Button1"},
-    {"planet", "Canvas/SafeAreaPanel/PlanetUI/BottomPanel/MapButton"},
+const TourShot kTour[] = {
+    {"loading",
+     {"Canvas/LoadingScreen_2/TextLoading", "Canvas/LoadingScreen_2/Title", "Canvas/LoadingScreen_2/Picture",
+      "Canvas/LoadingScreen_2/ProgressFrame"}},
+    {"map",
+     {kSafe + "/WorldmapUI/Bottom/SelectedRoot/PlanetBuyButton2",
+      kSafe + "/WorldmapUI/Bottom/SelectedRoot/Title", kSafe + "/StatsPanel/GoldButton/GoldText",
+      kSafe + "/StatsPanel/StatsButton/LevelSlider/Text"}},
+    {"bought",
+     {kHeader + "/PlanetText", kHeader + "/Score/ScoreText", kHeader + "/StorageBar/StorageSlider",
+      kHeader + "/PlanetRightButton", kPlanetUI + "/TapHint", kPlanetUI + "/BuildButtons/Button0",
+      kPlanetUI + "/BuildButtons/Button0/Price", kPlanetUI + "/BuildButtons/Button5/Title",
+      kPlanetUI + "/BottomPanel/MapButton", kPlanetUI + "/BottomPanel/ShopButton"}},
+    {"first_building",
+     {kSafe + "/EventWindow/Panel/Image", kSafe + "/EventWindow/Panel/Title",
+      kSafe + "/EventWindow/Panel/Text", kSafe + "/EventWindow/Panel/Button"}},
+    {"three_huts",
+     {kHeader + "/ProductionLine/DPSText", kHeader + "/StorageBar/StorageSlider/Title",
+      kPlanetUI + "/BuildButtons/Button0/Price", kPlanetUI + "/BuildButtons/Button0/Production",
+      kPlanetUI + "/BuildButtons/Button1/Price"}},
+    {"full_storage",
+     {kHeader + "/StorageBar/StorageSlider", kSafe + "/Bubbles/_bubbles_root00/Bubble0/Text",
+      kSafe + "/Bubbles/_bubbles_root00/Bubble7/Text"}},
+    {"locked", {kHeader + "/PlanetText", kHeader + "/PlanetLeftButton", kPlanetUI + "/PlanetBuyButton"}},
+    {"shop_items",
+     {kShop + "/Title", kShop + "/BackButton", kShop + "/Balance", kShop + "/ItemsTab",
+      kShop + "/ItemsPage/ItemsList/Content/Item0/Title", kShop + "/ItemsPage/ItemsList/Content/Item0/Price",
+      kShop + "/ItemsPage/ItemsList/Content/Item0/BuyButton"}},
+    {"shop_gold",
+     {kShop + "/GoldTab", kShop + "/GoldPage/Pack0/BuyButton", kShop + "/GoldPage/Pack3/Amount"}},
 };
 
-const std::string kPlanetUI = "Canvas/SafeAreaPanel/PlanetUI";
+bool Overlap(const Box& a, const Box& b) {
+    return a.x0 < b.x1 - 1 && b.x0 < a.x1 - 1 && a.y0 < b.y1 - 1 && b.y0 < a.y1 - 1;
+}
+bool Inside(const Box& inner, const Box& outer) {
+    return inner.x0 >= outer.x0 - 1 && inner.y0 >= outer.y0 - 1 && inner.x1 <= outer.x1 + 1 &&
+           inner.y1 <= outer.y1 + 1;
+}
+std::string Text(const Box& box) {
+    return "[" + std::to_string(box.x0) + ", " + std::to_string(box.y0) + ", " + std::to_string(box.x1) +
+           ", " + std::to_string(box.y1) + "]";
+}
+
+// The widest spread of brightness (0..1) over a box: what still reads there.
+double Contrast(const Image& image, const Box& box) {
+    double low = 1.0;
+    double high = 0.0;
+    for (int y = std::max(box.y0, 0); y < std::min(box.y1, image.height); ++y) {
+        for (int x = std::max(box.x0, 0); x < std::min(box.x1, image.width); ++x) {
+            const uint32_t p = image.At(x, y);
+            const double luma =
+                (0.2126 * ((p >> 24) & 0xFF) + 0.7152 * ((p >> 16) & 0xFF) + 0.0722 * ((p >> 8) & 0xFF)) /
+                255.0;
+            low = std::min(low, luma);
+            high = std::max(high, luma);
+        }
+    }
+    return high > low ? high - low : 0.0;
+}
 
 class WindowGame : public testing::Test {
   protected:
@@ -192,38 +239,51 @@ class WindowGame : public testing::Test {
     std::unique_ptr<ChildProcess> server_;
 };
 
-TEST_F(WindowGame, TheLoadingScreenAndTheStartedGameAreDrawn) {
+// A new player's first session in one run, a screenshot and the widget rects at each step: the loading
+// screen, the map, the planet just bought, the first building's window, three huts, a full storage's bubbles,
+// the next planet still locked and the shop's two tabs. The PNGs stay in the test's folder to be looked at.
+TEST_F(WindowGame, AFirstSessionShowsEveryScreenWithItsWidgetsInPlace) {
     const int port = StartServer();
     ASSERT_GT(port, 0);
-    for (const char* name : {"loading", "started", "planet"}) {
-        std::filesystem::remove(Shot(name, ".png"));
+    for (const TourShot& shot : kTour) {
+        std::filesystem::remove(Shot(shot.name, ".png"));
     }
     std::ostringstream script;
-    script << "wait-node Canvas/LoadingScreen_2 active 20\n"
-           << "frames 2\n"
-           << "screenshot " << Shot("loading", ".png").string() << "\n"
-           << "widget-rects " << Shot("loading", ".json").string() << "\n"
-           << "wait-node Canvas/LoadingScreen_2 inactive 90\n"
-           << "frames 10\n"
-           << "screenshot " << Shot("started", ".png").string() << "\n"
-           << "widget-rects " << Shot("started", ".json").string()
-           << "\n"
-           // A new player buys planet 0, taps for 105 and builds two huts, which land on the planet.
-           << "tap Canvas/SafeAreaPanel/WorldmapUI/Bottom/SelectedRoot/PlanetBuyButton2\n"
-           << "seconds 1\n";
-    for (int i = 0; i < 50; ++i) {
-        script << "touch 0.9 0.5\n";
-    }
-    script << "tap " << kPlanetUI << "/BuildButtons/Button0\n"
-           << "wait-node Canvas/SafeAreaPanel/EventWindow active 5\n"
-           << "tap Canvas/SafeAreaPanel/EventWindow/Panel/Button\n";
-    for (int i = 0; i < 55; ++i) {
-        script << "touch 0.9 0.5\n";
-    }
-    script << "tap " << kPlanetUI << "/BuildButtons/Button0\n"
-           << "seconds 3\n"
-           << "screenshot " << Shot("planet", ".png").string() << "\n"
-           << "widget-rects " << Shot("planet", ".json").string() << "\n";
+    const auto take = [&](const char* name) {
+        script << "screenshot " << Shot(name, ".png").string() << "\n"
+               << "widget-rects " << Shot(name, ".json").string() << "\n";
+    };
+    script << "wait-node Canvas/LoadingScreen_2 active 20\nframes 2\n";
+    take("loading");
+    script << "wait-node Canvas/LoadingScreen_2 inactive 90\nframes 10\n";
+    take("map");
+    script << "tap " << kSafe << "/WorldmapUI/Bottom/SelectedRoot/PlanetBuyButton2\nseconds 1\n";
+    take("bought");
+    // Fifty taps pay for the first hut.
+    script << "repeat 50 touch 0.9 0.5\n"
+           << "tap " << kPlanetUI << "/BuildButtons/Button0\n"
+           << "wait-node " << kSafe << "/EventWindow active 5\nframes 3\n";
+    take("first_building");
+    // Two and a half minutes away fill a quarter of the storage: two bubbles, swiped for the next two huts
+    // (long before a trader ship comes).
+    script << "tap " << kSafe << "/EventWindow/Panel/Button\n"
+           << "clock +150\nseconds 1\n"
+           << "swipe " << kSafe << "/Bubbles/_bubbles_root00/Bubble0 ; " << kSafe
+           << "/Bubbles/_bubbles_root00/Bubble1\n"
+           << "seconds 0.5\n"
+           << "tap " << kPlanetUI << "/BuildButtons/Button0\n"
+           << "tap " << kPlanetUI << "/BuildButtons/Button0\n"
+           << "seconds 3\n";  // the huts land
+    take("three_huts");
+    script << "clock +2000\nseconds 1\n";
+    take("full_storage");
+    script << "tap " << kHeader << "/PlanetRightButton\nseconds 1\n";
+    take("locked");
+    script << "tap " << kHeader << "/PlanetLeftButton\nseconds 1\n"
+           << "tap " << kPlanetUI << "/BottomPanel/ShopButton\nframes 5\n";
+    take("shop_items");
+    script << "tap " << kShop << "/GoldTab\nframes 5\n";
+    take("shop_gold");
     std::vector<std::string> lines;
     const int status = RunScript(port, script.str(), true, lines);
     const std::string output = Joined(lines);
@@ -232,28 +292,67 @@ TEST_F(WindowGame, TheLoadingScreenAndTheStartedGameAreDrawn) {
 
     std::map<std::string, Image> shots;
     std::map<std::string, std::map<std::string, Box>> rects;
-    for (const char* name : {"loading", "started", "planet"}) {
-        SCOPED_TRACE(name);
-        Image image = LoadPng(Shot(name, ".png"));
+    for (const TourShot& shot : kTour) {
+        SCOPED_TRACE(shot.name);
+        Image image = LoadPng(Shot(shot.name, ".png"));
         ASSERT_EQ(image.width, kWidth);
         ASSERT_EQ(image.height, kHeight);
         EXPECT_GE(DistinctColours(image), 16U) << "the frame looks blank";
-        shots[name] = std::move(image);
-        rects[name] = LoadRects(Shot(name, ".json"));
-        EXPECT_TRUE(rects[name].contains("Canvas")) << "no widget rects";
+        const std::map<std::string, Box> found = LoadRects(Shot(shot.name, ".json"));
+        ASSERT_TRUE(found.contains("Canvas")) << "no widget rects";
+        const Box window{0, 0, kWidth, kHeight};
+        for (const std::string& path : shot.drawn) {
+            SCOPED_TRACE(path);
+            const auto at = found.find(path);
+            ASSERT_NE(at, found.end()) << "not active in that frame";
+            EXPECT_TRUE(Inside(at->second, window)) << "outside the window at " << Text(at->second);
+            const auto [varied, colour] = Variation(image, at->second);
+            EXPECT_TRUE(varied > 0.005 || colour != MostCommon(image))
+                << "nothing drawn inside " << Text(at->second);
+        }
+        shots[shot.name] = std::move(image);
+        rects[shot.name] = found;
     }
-    EXPECT_FALSE(rects["started"].contains("Canvas/LoadingScreen_2")) << "the loading screen is still up";
+    EXPECT_FALSE(rects["map"].contains("Canvas/LoadingScreen_2")) << "the loading screen is still up";
 
-    for (const DrawnWidget& widget : kDrawnWidgets) {
-        SCOPED_TRACE(std::string(widget.shot) + " " + widget.path);
-        const auto found = rects[widget.shot].find(widget.path);
-        ASSERT_NE(found, rects[widget.shot].end()) << "not active in that frame";
-        const Image& image = shots[widget.shot];
-        const auto [varied, colour] = Variation(image, found->second);
-        EXPECT_TRUE(varied > 0.005 || colour != MostCommon(image))
-            << "nothing drawn inside [" << found->second.x0 << ", " << found->second.y0 << ", "
-            << found->second.x1 << ", " << found->second.y1 << "]";
+    // A full storage: eight bubbles in their room around the planet, each clear of the others and of the
+    // interface around them.
+    const std::map<std::string, Box>& full = rects["full_storage"];
+    ASSERT_TRUE(full.contains(kSafe + "/Bubbles"));
+    const Box room = full.at(kSafe + "/Bubbles");
+    std::vector<std::pair<std::string, Box>> bubbles;
+    for (int i = 0; i < 8; ++i) {
+        const std::string path = kSafe + "/Bubbles/_bubbles_root00/Bubble" + std::to_string(i);
+        ASSERT_TRUE(full.contains(path)) << path << " does not show at a full storage";
+        bubbles.emplace_back(path, full.at(path));
     }
+    const std::string interface[] = {kSafe + "/StatsPanel",       kHeader + "/PlanetText",
+                                     kHeader + "/Score",          kHeader + "/ProductionLine",
+                                     kHeader + "/StorageBar",     kHeader + "/PlanetRightButton",
+                                     kPlanetUI + "/BuildButtons", kPlanetUI + "/BottomPanel"};
+    for (size_t i = 0; i < bubbles.size(); ++i) {
+        SCOPED_TRACE(bubbles[i].first);
+        EXPECT_TRUE(Inside(bubbles[i].second, room)) << Text(bubbles[i].second) << " outside " << Text(room);
+        for (size_t j = i + 1; j < bubbles.size(); ++j) {
+            EXPECT_FALSE(Overlap(bubbles[i].second, bubbles[j].second)) << "covers " << bubbles[j].first;
+        }
+        for (const std::string& path : interface) {
+            ASSERT_TRUE(full.contains(path)) << path;
+            EXPECT_FALSE(Overlap(bubbles[i].second, full.at(path))) << "over " << path;
+        }
+    }
+
+    // Windows over the game: the shop hides it entirely (under its cards only its own background shows), and
+    // the first building's window dims it so far that the stats panel beside it no longer reads.
+    const std::map<std::string, Box>& shop = rects["shop_items"];
+    ASSERT_TRUE(shop.contains(kShop + "/ItemsPage"));
+    const Box below_cards{0, shop.at(kShop + "/ItemsPage").y1 + 2, kWidth, kHeight};
+    EXPECT_LT(Variation(shots["shop_items"], below_cards).first, 0.001) << "the game shows through the shop";
+    const Box stats = rects["first_building"].at(kSafe + "/StatsPanel");
+    EXPECT_LT(Contrast(shots["first_building"], stats), 0.12)
+        << "the game reads through the window's backdrop";
+    EXPECT_GT(Contrast(shots["bought"], rects["bought"].at(kSafe + "/StatsPanel")), 0.5)
+        << "the stats panel reads";
 }
 
 TEST_F(WindowGame, TheInterfaceStaysInsideAResizedWindow) {
@@ -263,15 +362,21 @@ TEST_F(WindowGame, TheInterfaceStaysInsideAResizedWindow) {
         int width;
         int height;
     };
-    // Landscape, a narrow tall phone, and back to the portrait start (small windows: software drawing is
-    // slow, and the layout scales the same).
-    const Size sizes[] = {{960, 540}, {360, 760}, {540, 960}};
-    // On the planet view, where the most widgets show.
+    // From a landscape start: a narrow tall phone, portrait, and back to landscape (small windows: software
+    // drawing is slow, and the layout scales the same).
+    const Size start_size{960, 540};
+    const Size sizes[] = {{360, 760}, {540, 960}, {960, 540}};
+    // On the planet view, where the most widgets show, after a look at the shop in landscape (the off-screen
+    // driver draws at the window's first size only, so the screenshot comes before any resize).
+    std::filesystem::remove(Shot("landscape_shop", ".png"));
     std::string script =
         "wait-node Canvas/LoadingScreen_2 inactive 90\n"
         "tap Canvas/SafeAreaPanel/WorldmapUI/Bottom/SelectedRoot/PlanetBuyButton2\n"
         "seconds 1\n"
-        "widget-rects " +
+        "tap " +
+        kPlanetUI + "/BottomPanel/ShopButton\nframes 5\nscreenshot " +
+        Shot("landscape_shop", ".png").string() + "\nwidget-rects " +
+        Shot("landscape_shop", ".json").string() + "\ntap " + kShop + "/BackButton\nframes 3\nwidget-rects " +
         (root_ / "start.json").string() + "\n";
     for (const Size& size : sizes) {
         const std::string name = std::to_string(size.width) + "x" + std::to_string(size.height);
@@ -279,7 +384,33 @@ TEST_F(WindowGame, TheInterfaceStaysInsideAResizedWindow) {
                   (root_ / (name + ".json")).string() + "\n";
     }
     std::vector<std::string> lines;
-    ASSERT_EQ(RunScript(port, script, false, lines, "540x960"), 0) << Joined(lines);
+    ASSERT_EQ(RunScript(port, script, false, lines,
+                        std::to_string(start_size.width) + "x" + std::to_string(start_size.height)),
+              0)
+        << Joined(lines);
+
+    // The shop keeps to the portrait column in the middle: its controls lie inside it and nothing is drawn
+    // beside it (its cards scrolled aside are clipped to it), only its background.
+    {
+        SCOPED_TRACE("landscape shop");
+        const Image image = LoadPng(Shot("landscape_shop", ".png"));
+        ASSERT_EQ(image.width, start_size.width);
+        const std::map<std::string, Box> shop = LoadRects(Shot("landscape_shop", ".json"));
+        ASSERT_TRUE(shop.contains(kShop + "/ItemsPage"));
+        const Box column = shop.at(kShop + "/ItemsPage");
+        EXPECT_LT(column.x1 - column.x0, start_size.width / 2) << "the column is a portrait strip";
+        for (const char* name : {"/Title", "/BackButton", "/Balance", "/ItemsTab", "/GoldTab",
+                                 "/ItemsPage/ItemsList/Content/Item0/BuyButton"}) {
+            const std::string path = kShop + name;
+            ASSERT_TRUE(shop.contains(path)) << path;
+            EXPECT_TRUE(column.x0 - 1 <= shop.at(path).x0 && shop.at(path).x1 <= column.x1 + 1)
+                << path << " at " << Text(shop.at(path)) << " outside the column " << Text(column);
+        }
+        const Box left{0, 0, column.x0 - 1, start_size.height};
+        const Box right{column.x1 + 1, 0, start_size.width, start_size.height};
+        EXPECT_LT(Variation(image, left).first, 0.001) << "drawn left of the column";
+        EXPECT_LT(Variation(image, right).first, 0.001) << "drawn right of the column";
+    }
 
     // What a player needs on the planet view, shown before the resize and after each.
     const std::string kept[] = {

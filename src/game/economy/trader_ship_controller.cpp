@@ -122,6 +122,8 @@ void BaseEconomy::ShowCurEnemy() {
     ui::Show(panel.EnemyInfo_Upper, from_upper_half);
     ui::Show(panel.EnemyInfo_Lower, !from_upper_half);
     panel.UseInfoPanel(from_upper_half ? panel.EnemyInfo_Upper : panel.EnemyInfo_Lower);
+    TraderShipPanel::AlignInfoPanel(from_upper_half ? panel.EnemyInfo_Upper : panel.EnemyInfo_Lower,
+                                    ship.startPos.x < platform::Screen().size_px.x / 2.0F);
     if (panel.EnemyName != nullptr) {
         panel.EnemyName->text = ship.title;
     }

@@ -30,8 +30,9 @@ struct Point {
     glm::vec2 anchor;
     glm::vec2 offset;
 };
-constexpr Point kStartPoints[] = {{{0.0F, 0.34F}, {-90.0F, 0.0F}},
-                                  {{1.0F, 0.38F}, {90.0F, 0.0F}},
+// The upper ones low enough that the ship's counter stays clear of the planet's header.
+constexpr Point kStartPoints[] = {{{0.0F, 0.40F}, {-90.0F, 0.0F}},
+                                  {{1.0F, 0.42F}, {90.0F, 0.0F}},
                                   {{0.0F, 0.58F}, {-90.0F, 0.0F}},
                                   {{1.0F, 0.55F}, {90.0F, 0.0F}}};
 constexpr Point kTarget{{0.5F, 0.46F}, {120.0F, 0.0F}};
@@ -145,6 +146,17 @@ bool TraderShipPanel::Lookup(platform::Node* safe_area) {
         }
     }
     return true;
+}
+
+void TraderShipPanel::AlignInfoPanel(platform::Node* info, bool from_left) {
+    auto* rect = info != nullptr ? info->GetComponent<platform::RectTransform>() : nullptr;
+    if (rect == nullptr) {
+        return;
+    }
+    const float side = from_left ? 0.0F : 1.0F;
+    rect->anchor_min.x = side;
+    rect->anchor_max.x = side;
+    rect->pivot.x = side;
 }
 
 void TraderShipPanel::UseInfoPanel(platform::Node* info) {

@@ -44,6 +44,9 @@ struct TraderShipPanel {
     bool Lookup(platform::Node* safe_area);
     // Points EnemyName and EnemyImage at the info panel shown.
     void UseInfoPanel(platform::Node* info);
+    // Lines the info panel up with the ship's side toward the middle of the screen, so that it is on the
+    // screen whenever the ship is: from the ship's left edge rightwards for a ship from the left.
+    static void AlignInfoPanel(platform::Node* info, bool from_left);
 };
 
 }  // namespace starhold

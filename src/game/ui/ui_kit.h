@@ -29,7 +29,7 @@ inline const platform::Color kRed{1.0F, 0.35F, 0.35F, 1.0F};
 inline const platform::Color kOutline{0.02F, 0.03F, 0.10F, 0.85F};
 // What lies under a window over the game: dim enough that nothing behind it reads, and the window's solid
 // panel.
-inline const platform::Color kBackdrop{0.0F, 0.0F, 0.02F, 0.86F};
+inline const platform::Color kBackdrop{0.0F, 0.0F, 0.02F, 0.92F};
 inline const platform::Color kWindowPanel{0.08F, 0.12F, 0.30F, 1.0F};
 // The shop covers the whole screen.
 inline const platform::Color kScreenBackground{0.02F, 0.03F, 0.09F, 1.0F};
