@@ -21,7 +21,8 @@ constexpr glm::vec2 kCurrencyAt{12.0F, 152.0F};
 constexpr glm::vec2 kCurrencySize{40.0F, 40.0F};
 constexpr glm::vec2 kPriceAt{54.0F, 148.0F};
 constexpr glm::vec2 kPriceSize{140.0F, 48.0F};
-constexpr float kRowWidth = kPriceAt.x + kPriceSize.x - kCurrencyAt.x;
+constexpr glm::vec2 kButtonSize{200.0F, 242.0F};
+constexpr float kRowWidth = kButtonSize.x - 2.0F * kCurrencyAt.x;  // the row, centred on the button
 const platform::Color kUnknownOutline{0.10F, 0.12F, 0.22F, 1.0F};  // the picture of a kind not yet known
 
 }  // namespace
@@ -42,9 +43,8 @@ void BuildButtonsPanel::Build(platform::Node& planet_ui) {
         const int row_index = k / 5;
         const auto col = static_cast<float>(column_index);
         const auto row = static_cast<float>(row_index);
-        platform::Node& button =
-            Box(bar, std::string(kButton) + std::to_string(k), {0.0F, 0.0F}, {0.0F, 0.0F},
-                {14.0F + 206.0F * col, 14.0F + 250.0F * row}, {200.0F, 242.0F});
+        platform::Node& button = Box(bar, std::string(kButton) + std::to_string(k), {0.0F, 0.0F},
+                                     {0.0F, 0.0F}, {14.0F + 206.0F * col, 14.0F + 250.0F * row}, kButtonSize);
         MakeButton(button, ui::kButton);
         Picture(Box(button, kImage, {0.5F, 0.0F}, {0.5F, 0.0F}, {0.0F, 10.0F}, {96.0F, 96.0F}),
                 "icon/building/" + std::to_string(k));

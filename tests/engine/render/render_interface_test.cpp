@@ -199,6 +199,51 @@ TEST_F(InterfaceTest, AButtonThatCannotBeUsedLooksDifferent) {
     EXPECT_GT(a.b - b.b, 0.2F) << "usable " << a.b << " locked " << b.b;
 }
 
+TEST_F(InterfaceTest, AStretchedButtonIsFlatAcrossItsMiddleAndLitAlongItsEdges) {
+    // A tall button: its picture's middle slice stretches over most of the height.
+    AddImage(*canvas_, "Button", {100, 100}, {200, 420}, glm::vec4(1.0F), "ui/button");
+    const engine::FrameImage image = Frame();
+    const float middle = Pixel(image, 200, 310).r;
+    for (int y = 150; y < 470; ++y) {
+        ASSERT_NEAR(Pixel(image, 200, y).r, middle, 1.5F / 255.0F) << "a seam at y " << y;
+        ASSERT_NEAR(Pixel(image, 106, y).r, middle, 1.5F / 255.0F) << "a seam along the side at y " << y;
+    }
+    EXPECT_GT(Pixel(image, 200, 104).r, middle + 0.05F) << "lit along the top";
+    EXPECT_LT(Pixel(image, 200, 515).r, middle - 0.05F) << "shaded along the bottom";
+}
+
+TEST_F(InterfaceTest, ArrowButtonsPointTheirWay) {
+    struct Case {
+        const char* sprite;
+        bool right;
+    } const cases[] = {{"ui/chevron_right", true}, {"ui/chevron_left", false}};
+    float left_edge = 100.0F;
+    for (const Case& c : cases) {
+        AddImage(*canvas_, c.sprite, {left_edge, 100}, {96, 96}, glm::vec4(1.0F), c.sprite);
+        left_edge += 200.0F;
+    }
+    const engine::FrameImage image = Frame();
+    left_edge = 100.0F;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sprite);
+        // Along the middle row only the tip is drawn, on the side the arrow points to; the strokes' ends
+        // are on the other side, above and below.
+        int lit_right = 0;
+        int lit_left = 0;
+        const int centre = static_cast<int>(left_edge) + 48;
+        for (int x = centre - 44; x < centre + 44; ++x) {
+            if (!Near(Pixel(image, x, 148), kBackdrop, 0.3F)) {
+                (x > centre ? lit_right : lit_left) += 1;
+            }
+        }
+        EXPECT_GT(c.right ? lit_right : lit_left, 8);
+        EXPECT_EQ(c.right ? lit_left : lit_right, 0);
+        const bool ends_lit = !Near(Pixel(image, c.right ? centre - 12 : centre + 12, 118), kBackdrop, 0.3F);
+        EXPECT_TRUE(ends_lit) << "a stroke runs to the far side";
+        left_edge += 200.0F;
+    }
+}
+
 TEST_F(InterfaceTest, AScrollListClipsItsItemsToItsRect) {
     platform::Node& list = AddBox(*canvas_, "List", {100, 100}, {300, 200});
     list.AddComponent<platform::ScrollList>();

@@ -142,6 +142,8 @@ TEST_F(PlanetEconomy, ButtonsFollowTheKindsOpenedAndTheBalance) {
     EXPECT_TRUE(buttons[3].root->ActiveSelf());
     EXPECT_FALSE(buttons[3].button->interactable);
     EXPECT_FALSE(buttons[3].price->GetNode().ActiveSelf());
+    EXPECT_FALSE(buttons[3].currency->GetNode().ActiveSelf()) << "no currency icon without a price";
+    EXPECT_TRUE(buttons[2].currency->GetNode().ActiveSelf());
     EXPECT_FALSE(buttons[6].root->ActiveSelf());
     EXPECT_EQ(base->BuildButtons().BuildingNewMark->Parent(), buttons[2].root);
     EXPECT_TRUE(base->BuildButtons().BuildingNewMark->ActiveSelf());
@@ -151,6 +153,12 @@ TEST_F(PlanetEconomy, ButtonsFollowTheKindsOpenedAndTheBalance) {
     EXPECT_TRUE(buttons[6].root->ActiveSelf());
     EXPECT_EQ(buttons[6].price->text, "? ");
     EXPECT_TRUE(buttons[6].button->interactable);
+    // The unknown kind's "?" is not a price: no currency icon, alone in the middle of the button.
+    EXPECT_FALSE(buttons[6].currency->GetNode().ActiveSelf());
+    const auto centre_x = [](const platform::Node& node) {
+        return node.GetComponent<platform::RectTransform>()->CanvasRect().Center().x;
+    };
+    EXPECT_NEAR(centre_x(buttons[6].price->GetNode()), centre_x(*buttons[6].root), 1.0F);
     EXPECT_FALSE(buttons[0].button->interactable);  // 10 < 55
     EXPECT_FALSE(buttons[7].root->ActiveSelf());
 

@@ -1,12 +1,15 @@
 // Stepping between the main planets on the running game: the steps wrap around at both ends, although the
-// arrows hide there so a player never takes the wrap; what is shown is remembered when the player owns it.
+// arrows hide there so a player never takes the wrap; what is shown is remembered when the player owns it;
+// the camera keeps the planet shown in the middle of the screen.
 #include <gtest/gtest.h>
 
 #include "game/core/base.h"
 #include "game/economy/planet.h"
 #include "game/ui/planet_header_panel.h"
 #include "platform/preferences.h"
+#include "platform/render.h"
 #include "platform/services.h"
+#include "platform/widgets.h"
 #include "support/game_harness.h"
 
 namespace starhold {
@@ -69,6 +72,26 @@ TEST_F(PlanetNavigation, APlanetNotOwnedIsShownButNotRemembered) {
     game.RunFrames(2);
     EXPECT_EQ(base->GetCurPlanetID(), 4);
     EXPECT_EQ(platform::Current().prefs->GetInt("curPlanetId", -1), 0);
+}
+
+TEST_F(PlanetNavigation, EachPlanetIsShownInTheMiddleOfTheScreen) {
+    for (Planet* planet : Base::mainPlanets) {
+        planet->Unlock();
+    }
+    platform::Node* camera_node = platform::Current().scenes->FindByName("BuildCamera");
+    ASSERT_NE(camera_node, nullptr);
+    const auto* camera = camera_node->GetComponent<platform::Camera>();
+    ASSERT_NE(camera, nullptr);
+    const glm::vec2 screen = platform::Screen().size_px;
+    for (const int id : {0, 1, 4, 2}) {
+        SCOPED_TRACE(id);
+        Show(id);
+        game.RunFrames(120);  // the camera eases over to the planet
+        const glm::vec3 centre =
+            Base::mainPlanets[static_cast<size_t>(id)]->GetNode().GetTransform().WorldPosition();
+        const glm::vec3 on_screen = platform::WorldToScreenPoint(*camera, centre, screen);
+        EXPECT_NEAR(on_screen.x, screen.x / 2.0F, 2.0F) << "pixels from the left edge";
+    }
 }
 
 }  // namespace

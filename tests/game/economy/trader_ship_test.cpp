@@ -206,5 +206,44 @@ TEST_F(TraderShip, TheShipButtonFollowsTheShipAndShowsItsHitPointsAndSeconds) {
     EXPECT_FALSE(button.ActiveInHierarchy());
 }
 
+// From each start point, half way in: the counter, the goods and the owner's panel travel beside the ship,
+// all on the screen and clear of the planet's header.
+TEST_F(TraderShip, TheShipCarriesItsCounterGoodsAndOwnerOnTheScreen) {
+    const TraderShipPanel& panel = base->TraderShip();
+    ASSERT_EQ(panel.EnemyStartPoints.size(), 4U);
+    platform::Node* header = base->Canvas()->Find("PlanetHeader");
+    ASSERT_NE(header, nullptr);
+    const platform::Rect header_rect = header->GetComponent<platform::RectTransform>()->ScreenRect();
+    const glm::vec2 screen = platform::Screen().size_px;
+    const auto rect_of = [](const platform::Node& node) {
+        return node.GetComponent<platform::RectTransform>()->ScreenRect();
+    };
+    for (platform::Node* start : panel.EnemyStartPoints) {
+        SCOPED_TRACE(start->Name());
+        planet->KillEnemy();
+        planet->EnemySpawn();
+        ASSERT_TRUE(platform::ScreenCenter(*start, Ship().startPos));
+        Ship().curPos = Ship().startPos;
+        base->ShowCurEnemy();  // the panel for this start
+        game.RunFrames(240);   // half the leg
+        const platform::Rect ship = rect_of(panel.EnemyButton->GetNode());
+        const platform::Node* info =
+            panel.EnemyInfo_Upper->ActiveSelf() ? panel.EnemyInfo_Upper : panel.EnemyInfo_Lower;
+        ASSERT_TRUE(info->ActiveInHierarchy());
+        const platform::Node* goods = panel.EnemyGoods.front()->GetNode().Parent();
+        const platform::Node* counter = panel.EnemyStrikeText->GetNode().Parent();
+        const platform::Node* button = &panel.EnemyButton->GetNode();
+        for (const platform::Node* part : {info, goods, counter, button}) {
+            SCOPED_TRACE(part->Name());
+            const platform::Rect r = rect_of(*part);
+            EXPECT_TRUE(r.min.x >= 0.0F && r.min.y >= 0.0F && r.max.x <= screen.x && r.max.y <= screen.y);
+            EXPECT_GE(r.min.y, header_rect.max.y) << "over the header";
+            // Beside the ship: no further from it than the panel is tall.
+            EXPECT_LT(std::max(r.min.y - ship.max.y, ship.min.y - r.max.y), 80.0F);
+            EXPECT_LT(std::max(r.min.x - ship.max.x, ship.min.x - r.max.x), 0.0F) << "not across from it";
+        }
+    }
+}
+
 }  // namespace
 }  // namespace starhold
