@@ -16,8 +16,9 @@ glm::vec2 BubbleCells::CentreSpan(glm::vec2 bubble) const {
 }
 
 glm::vec2 BubbleCells::CentreMin(int index, glm::vec2 bubble) const {
-    const glm::vec2 corner{static_cast<float>(index % columns) * cell.x,
-                           static_cast<float>(index / columns) * cell.y};
+    const int column = index % columns;
+    const int row = index / columns;  // whole rows above
+    const glm::vec2 corner{static_cast<float>(column) * cell.x, static_cast<float>(row) * cell.y};
     // A cell smaller than the bubble keeps the centre at its own centre.
     return corner + glm::min(bubble, cell) * 0.5F;
 }

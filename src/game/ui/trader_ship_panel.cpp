@@ -17,6 +17,7 @@ namespace {
 
 constexpr int kGoodsIcons = 10;  // one per 10 hit points
 constexpr int kGoodsPerRow = 5;  // two rows, no wider than the ship
+constexpr int kGoodsRows = kGoodsIcons / kGoodsPerRow;
 constexpr float kGoodsIconSize = 30.0F;
 constexpr glm::vec2 kShipSize{200.0F, 200.0F};  // a big target for a finger
 constexpr glm::vec2 kCounterSize{150.0F, 52.0F};
@@ -54,7 +55,7 @@ void BuildPoint(platform::Node& panel, std::string_view name, const Point& point
 
 // The owner of the ship, travelling with it: below the ship and its goods (`below`) or above its counter.
 void BuildInfoPanel(platform::Node& ship, std::string_view name, bool below) {
-    const float goods_height = kGoodsIconSize * static_cast<float>(kGoodsIcons / kGoodsPerRow);
+    const float goods_height = kGoodsIconSize * static_cast<float>(kGoodsRows);
     platform::Node& info =
         below ? ui::Box(ship, name, {0.5F, 1.0F}, {0.5F, 0.0F}, {0.0F, goods_height + 2.0F * kGap}, kInfoSize)
               : ui::Box(ship, name, {0.5F, 0.0F}, {0.5F, 1.0F}, {0.0F, -(kCounterSize.y + 3.0F * kGap)},
@@ -87,12 +88,14 @@ void BuildShipButton(platform::Node& parent) {
                       {kCounterSize.x - 66.0F, kCounterSize.y - 8.0F}),
               "8", 36);
     const float row_width = static_cast<float>(kGoodsPerRow) * kGoodsIconSize;
-    const float rows = static_cast<float>(kGoodsIcons / kGoodsPerRow);
+    const auto rows = static_cast<float>(kGoodsRows);
     platform::Node& goods = ui::Box(ship, TraderShipPanel::kGoods, {0.5F, 1.0F}, {0.5F, 0.0F}, {0.0F, kGap},
                                     {row_width, rows * kGoodsIconSize});
     for (int i = 0; i < kGoodsIcons; ++i) {
-        const auto column = static_cast<float>(i % kGoodsPerRow);
-        const auto row = static_cast<float>(i / kGoodsPerRow);
+        const int column_index = i % kGoodsPerRow;
+        const int row_index = i / kGoodsPerRow;
+        const auto column = static_cast<float>(column_index);
+        const auto row = static_cast<float>(row_index);
         platform::Node& icon = ui::Box(goods, "Good" + std::to_string(i), {0.0F, 0.0F}, {0.0F, 0.0F},
                                        {column * kGoodsIconSize, row * kGoodsIconSize},
                                        {kGoodsIconSize - 2.0F, kGoodsIconSize - 2.0F});
